@@ -1,0 +1,7 @@
+#include "core/kolbex.h"
+
+namespace kolbex {
+
+void Kolbex::Delay(double)  {}
+
+}  // namespace kolbex

@@ -1,0 +1,8 @@
+#include "core/kolbex.h"
+
+namespace kolbex {
+
+void Kolbex::DrawBoard() {}
+void Kolbex::FullBoardCopy() {}
+
+}  // namespace kolbex

@@ -1,0 +1,7 @@
+#include "core/kolbex.h"
+
+namespace kolbex {
+
+void Kolbex::NewGame() {}
+
+}  // namespace kolbex

@@ -1,0 +1,9 @@
+#include "core/kolbex.h"
+
+namespace kolbex {
+
+void Kolbex::LoadOptions() {}
+void Kolbex::SaveOptions() {}
+void Kolbex::DefaultOptions() {}
+
+}  // namespace kolbex

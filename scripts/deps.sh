@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the build, the game or the tests need,
+# only when one is missing, so that a second run costs nothing.
+# Usage: scripts/deps.sh play|test
+set -euo pipefail
+
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libsdl2-mixer-dev
+          libfluidsynth3 timgm6mb-soundfont fonts-liberation)
+if [[ "${1:-play}" == test ]]; then
+  packages+=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils clang libclang-rt-14-dev)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [[ $(id -u) -ne 0 ]] && sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
