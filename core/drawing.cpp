@@ -2,7 +2,26 @@
 
 namespace kolbex {
 
-void Kolbex::DrawBoard() {}
-void Kolbex::FullBoardCopy() {}
+namespace {
+constexpr int kBoardWidth = kColumns * kTileSize;
+constexpr int kBoardHeight = kRows * kTileSize;
+}  // namespace
+
+void Kolbex::DrawBoard() {
+  // Only cells that changed since the caller's snapshot are painted. The buffer
+  // keeps a one-pixel black margin at its left and top, so cell (x, y) starts at
+  // (16(x - 1) + 1, 16(y - 1) + 1).
+  for (int x = 1; x <= kColumns; ++x) {
+    for (int y = 1; y <= kRows; ++y) {
+      const int value = Game.Board(x, y);
+      if (value == PrevGame.Board(x, y)) continue;
+      BitBlt(Game.BufferDC, kTileSize * (x - 1) + 1, kTileSize * (y - 1) + 1, kTileSize, kTileSize,
+             Game.TileDC.at(std::size_t(value)), 0, 0);
+    }
+  }
+  FullBoardCopy();
+}
+
+void Kolbex::FullBoardCopy() { BitBlt(Game.BoardDC, 0, 0, kBoardWidth, kBoardHeight, Game.BufferDC, 1, 1); }
 
 }  // namespace kolbex
