@@ -95,6 +95,17 @@ bool TryPlace(GameState& game, int x, int y, int state) {
 
 namespace kolbex {
 
-void Kolbex::SpawnPiece() {}
+// Writes the new piece's four cells at its spawn place, over whatever lies
+// there; a taken cell ends the game after this pass.
+void Kolbex::SpawnPiece() {
+  const int type = Game.PieceType;
+  if (type < 1 || type > 7) return;
+  const int x = 5;
+  const int y = type == 1 ? 1 : 2;
+  const Shape shape = *ShapeOf(type, 1);
+  for (const Offset& o : shape)
+    if (Game.Board(x + o.dx, y + o.dy) != 0) GameOver = true;
+  for (const Offset& o : shape) Game.Board(x + o.dx, y + o.dy) = std::int16_t(type);
+}
 
 }  // namespace kolbex
