@@ -18,3 +18,28 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_suite build/release Release
 run_suite build/asan RelWithDebInfo -DKOLBEX_SANITIZE=ON
+
+# Fuzz the readers and writers of the program's own files, a minute each and
+# side by side, from copies of the seed corpora kept in fuzz/corpus/. A crash,
+# a leak or a sanitizer report stops the script.
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLBEX_FUZZ=ON \
+  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build/fuzz -j "$jobs"
+pids=()
+for seeds in fuzz/corpus/*/; do
+  target=$(basename "$seeds")
+  work=build/fuzz/run/$target
+  rm -rf "$work" && mkdir -p "$work/corpus"
+  cp "$seeds"* "$work/corpus/"
+  build/fuzz/fuzz/"$target" -max_total_time=60 -print_final_stats=1 \
+    -artifact_prefix="$work/" "$work/corpus" >"$work/log" 2>&1 &
+  pids+=("$!:$target")
+done
+for entry in "${pids[@]}"; do
+  if ! wait "${entry%%:*}"; then
+    tail -n 60 "build/fuzz/run/${entry#*:}/log"
+    echo "fuzzing ${entry#*:} found a fault" >&2
+    exit 1
+  fi
+  echo "fuzzing ${entry#*:}: $(grep -o 'Done [0-9]* runs' "build/fuzz/run/${entry#*:}/log")"
+done

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the game or the tests need,
 # only when one is missing, so that a second run costs nothing.
-# Usage: scripts/deps.sh play|test
+# Usage: scripts/deps.sh play|test|bench
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libsdl2-mixer-dev
           libfluidsynth3 timgm6mb-soundfont fonts-liberation)
 if [[ "${1:-play}" == test ]]; then
   packages+=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils clang libclang-rt-14-dev)
+fi
+if [[ "${1:-play}" == bench ]]; then
+  packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils)
 fi
 
 missing=()
