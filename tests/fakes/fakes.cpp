@@ -12,6 +12,7 @@ void FakePump::At(double time, std::function<void()> action) { script_.emplace(t
 
 void FakePump::ProcessPending() {
   ++processCalls;
+  if (onProcess) onProcess();
   // Actions may script further actions; each runs once.
   while (!script_.empty() && script_.begin()->first <= clock_.now) {
     auto action = std::move(script_.begin()->second);

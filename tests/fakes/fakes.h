@@ -4,6 +4,7 @@
 // of effects and music commands, and a window that records every call. With
 // them a whole game runs headless and reproducibly.
 #include <array>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <map>
@@ -19,9 +20,10 @@ namespace kolbex::fakes {
 class FakeClock : public Clock {
  public:
   // Held in double so that a wait always moves time on, even late in the day
-  // where a float step of a millisecond would vanish.
+  // where a float step of a millisecond would vanish. It only ever grows; the
+  // reading falls back to 0 at each midnight, as the real clock's does.
   double now = 0.0;
-  float Now() override { return float(now); }
+  float Now() override { return float(std::fmod(now, 86400.0)); }
 };
 
 // Delivers each scripted action on the first ProcessPending at or after its
@@ -34,6 +36,8 @@ class FakePump : public MessagePump {
   void ProcessPending() override;
   void WaitForMessage(double seconds) override;
 
+  // Runs at the start of every ProcessPending, before the scripted actions.
+  std::function<void()> onProcess;
   int processCalls = 0;
   int waitCalls = 0;
   // A wait longer than this fails the test: a game that never ends.
