@@ -1,1 +1,264 @@
 #include "ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ui/game_keys.h"
+#include "ui/languages.h"
+#include "ui/options_dialog.h"
+#include "ui/qt_pump.h"
+#include "ui/window_widgets.h"
+
+namespace kolbex {
+
+namespace {
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+// The boxes show CR LF line breaks as plain line breaks.
+QString BoxText(const std::string& text) { return FromUtf8(text).replace("\r\n", "\n"); }
+
+void EndProcess() {
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
+MessagePump& ChoosePump(const WindowServices& services, std::unique_ptr<QtMessagePump>& own) {
+  if (services.pump) return *services.pump;
+  own = std::make_unique<QtMessagePump>();
+  return *own;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(WindowServices services)
+    : endProgram_(services.endProgram ? services.endProgram : EndProcess),
+      game_(Ports{services.clock, ChoosePump(services, ownPump_), services.random, services.media, *this},
+            services.programFolder) {
+  setWindowTitle("Kolbex32");
+  setWindowIcon(QIcon(QPixmap::fromImage(ImageOf(pictures_.Icon()).copy())));
+  BuildControls();
+
+  timer1_.setInterval(5800);
+  connect(&timer1_, &QTimer::timeout, this, &MainWindow::Timer1Tick);
+  timer1_.start();
+
+  // The window sees every key before the control that has the focus.
+  qApp->installEventFilter(this);
+  Load();
+}
+
+MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+
+void MainWindow::Load() {
+  // Showing a preview once is what loads the picture store in the game; ours
+  // is loaded with the window, so this only leaves the preview empty.
+  ShowPreview(1);
+  ShowPreview(0);
+  game_.LoadHighscores();
+  game_.LoadOptions();
+}
+
+// --- Window events -----------------------------------------------------------
+
+bool MainWindow::event(QEvent* event) {
+  // Activate: the board shows again when the window gets the focus back.
+  if (event->type() == QEvent::WindowActivate && game_.Game.BoardDC) game_.FullBoardCopy();
+  return QMainWindow::event(event);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) Resized();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  Resized();
+}
+
+void MainWindow::Resized() {
+  // Coming back from the taskbar pauses a running game; minimising does not.
+  if (State() == kNormal && game_.Game.Running) game_.Paused = true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (closing_) return;
+  closing_ = true;
+  game_.Outside().pump.ProcessPending();
+  if (game_.SoundOn) game_.SendMusicCommand("close ");
+  // Leaves at once, also from inside a running game's loop: nothing after
+  // this point of the game runs and nothing is saved.
+  endProgram_();
+  event->accept();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) KeyPreview(watched, static_cast<QKeyEvent*>(event));
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::KeyPreview(QObject* receiver, QKeyEvent* key) {
+  // A key that no one takes travels up to the parents; only its first
+  // receiver in this window counts. Keys steering the open menu bar are the
+  // menu's own.
+  QWidget* first = QApplication::focusWidget();
+  if (!first || first->window() != this) first = this;
+  if (receiver != first || qobject_cast<QMenuBar*>(first)) return;
+
+  if (const int code = GameKeyCode(key->key())) {
+    game_.KeyDown(code);
+    return;
+  }
+  const bool confirms = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape;
+  if (confirms && ui_.Frame1->isVisible()) ui_.Command1->click();
+}
+
+void MainWindow::Timer1Tick() {
+  if (ui_.Highscore->isVisible()) {
+    ui_.Highscore->hide();
+  } else {
+    ui_.Highscore->show();
+    game_.FillHighscores();
+  }
+}
+
+// --- Commands ----------------------------------------------------------------
+
+void MainWindow::NewGameCommand() {
+  if (!ui_.mnuNewGame->isEnabled()) return;
+  SetMenuEnabled(MenuItem::NewGame, false);
+  SetMenuEnabled(MenuItem::EndGame, true);
+  SetMenuEnabled(MenuItem::Pause, true);
+  SetTimerEnabled(false);
+  SetHighscoreVisible(false);
+  // The game runs inside this command until it is over; it starts once the
+  // menu or key that chose it has finished its own work.
+  QTimer::singleShot(0, this, [this] { game_.NewGame(); });
+}
+
+void MainWindow::PauseCommand() { game_.Paused = !game_.Paused; }
+
+void MainWindow::EndGameCommand() { game_.GameOver = true; }
+
+void MainWindow::OptionsCommand() {
+  if (game_.Game.Running) game_.Paused = true;
+  Options().Run(ui_.Label1->text() == "Next piece:");
+}
+
+void MainWindow::ExitCommand() { close(); }
+
+void MainWindow::InstructionsCommand() {
+  // The key list is always on screen; the command only pauses.
+  if (game_.Game.Running) game_.Paused = true;
+}
+
+void MainWindow::AboutCommand() {
+  if (game_.Game.Running) game_.Paused = true;
+  ui_.Frame1->show();
+}
+
+void MainWindow::LanguageCommand() {
+  if (ui_.Label1->text() == "Vorschau:") {
+    SetEnglish();
+  } else {
+    SetGerman();
+  }
+}
+
+OptionsDialog& MainWindow::Options() {
+  if (!options_) options_ = new OptionsDialog(game_, this);
+  return *options_;
+}
+
+// --- The game window's members ------------------------------------------------
+
+std::string MainWindow::Caption() { return windowTitle().toStdString(); }
+
+void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(FromUtf8(caption)); }
+
+int MainWindow::State() { return isMinimized() ? kMinimised : kNormal; }
+
+void MainWindow::SetDisplay(Display display, const std::string& text) {
+  QLabel* label = display == Display::Score ? ui_.Punktezahl : display == Display::Lines ? ui_.lblLines : ui_.lblLevel;
+  label->setText(FromUtf8(text));
+}
+
+void MainWindow::ShowPreview(int pieceType) {
+  ui_.picNext->SetSurface(pieceType >= 1 && pieceType <= 7 ? &pictures_.Preview(pieceType) : nullptr);
+}
+
+void MainWindow::SetMenuEnabled(MenuItem item, bool enabled) {
+  QAction* action = item == MenuItem::NewGame ? ui_.mnuNewGame : item == MenuItem::Pause ? ui_.mnuPause : ui_.mnuEndGame;
+  action->setEnabled(enabled);
+}
+
+void MainWindow::SetHighscoreVisible(bool visible) { ui_.Highscore->setVisible(visible); }
+
+void MainWindow::SetTimerEnabled(bool enabled) {
+  // Enabling always starts a full interval.
+  if (enabled) {
+    timer1_.start();
+  } else {
+    timer1_.stop();
+  }
+}
+
+void MainWindow::SetHighscoreEntry(int place, const std::string& name, const std::string& score) {
+  if (place < 1 || place > 10) return;
+  ui_.lblName[std::size_t(place)]->setText(FromUtf8(name));
+  ui_.lblScore[std::size_t(place)]->setText(FromUtf8(score));
+}
+
+void MainWindow::MessageBox(const std::string& text, const std::string& title) {
+  QMessageBox box(QMessageBox::NoIcon, FromUtf8(title), BoxText(text), QMessageBox::Ok, this);
+  box.exec();
+}
+
+std::string MainWindow::InputBox(const std::string& prompt, const std::string& title) {
+  QInputDialog box(this);
+  box.setWindowTitle(FromUtf8(title));
+  box.setLabelText(BoxText(prompt));
+  box.setTextValue("");
+  if (box.exec() != QDialog::Accepted) return "";
+  return box.textValue().toStdString();
+}
+
+Surface* MainWindow::TileDC(int value) { return value >= 0 && value <= 7 ? &pictures_.Tile(value) : nullptr; }
+
+namespace {
+
+void Apply(const CaptionSet& set, const WindowControls& ui) {
+  ui.Label1->setText(set.label1);
+  ui.Label2->setText(set.label2);
+  ui.Label5->setText(set.label5);
+  ui.mnuFile->setTitle(set.mnuFile);
+  ui.mnuNewGame->setText(set.mnuNewGame);
+  ui.mnuEndGame->setText(set.mnuEndGame);
+  ui.mnuOptions->setText(set.mnuOptions);
+  ui.mnuInstruct->setText(set.mnuInstruct);
+  ui.mnuAbout->setText(set.mnuAbout);
+  ui.mnuHelp->setTitle(set.mnuHelp);
+  ui.mnuLanguage->setText(set.mnuLanguage);
+  ui.Help->setText(QString(set.help).replace("\r\n", "\n"));
+}
+
+}  // namespace
+
+void MainWindow::SetGerman() { Apply(GermanCaptions(), ui_); }
+
+void MainWindow::SetEnglish() { Apply(EnglishCaptions(), ui_); }
+
+std::string MainWindow::LanguageBoxText() { return Options().LanguageText().toStdString(); }
+
+}  // namespace kolbex

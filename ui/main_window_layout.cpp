@@ -1,0 +1,210 @@
+// Where every control of the main window sits and how it looks.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <tuple>
+
+#include "ui/main_window.h"
+#include "ui/window_widgets.h"
+
+namespace kolbex {
+
+namespace {
+
+const QColor kGrey(128, 128, 128);
+const QColor kLightGrey(192, 192, 192);
+
+// Sizes are in points at 96 dots per inch. The old faces are drawn with
+// Liberation Sans, which has their metrics (or comes close, for the bitmap one).
+QFont UiFont(double points, QFont::Weight weight, bool italic = false) {
+  QFont font("Liberation Sans");
+  font.setPixelSize(qRound(points * 96.0 / 72.0));
+  font.setWeight(weight);
+  font.setItalic(italic);
+  return font;
+}
+
+QColor SystemColour(QPalette::ColorRole role) { return QApplication::palette().color(role); }
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  widget->setPalette(palette);
+}
+
+void SetFill(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, colour);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, QRect place, const QFont& font, QColor colour,
+                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
+  auto* label = new QLabel(text, parent);
+  label->setGeometry(place);
+  label->setFont(font);
+  label->setAlignment(align);
+  label->setTextFormat(Qt::PlainText);
+  SetTextColour(label, colour);
+  return label;
+}
+
+QLabel* MakeDisplay(QWidget* parent, QRect place, QColor background, QColor text) {
+  QLabel* label =
+      MakeLabel(parent, "0", place, UiFont(13.5, QFont::Normal), text, Qt::AlignHCenter | Qt::AlignTop);
+  label->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+  SetFill(label, background);
+  return label;
+}
+
+QAction* MakeItem(QMenu* menu, const QString& caption, Qt::Key key, bool enabled = true) {
+  QAction* item = menu->addAction(caption);
+  item->setShortcut(QKeySequence(key));
+  item->setEnabled(enabled);
+  return item;
+}
+
+}  // namespace
+
+void MainWindow::BuildControls() {
+  auto* client = new ClientArea(this, pictures_.Background());
+  client->setFixedSize(567, 367);
+  client->setFont(UiFont(8.25, QFont::Bold));
+  setCentralWidget(client);
+  ui_.client = client;
+
+  // A fixed single border of two pixels around the 161 x 289 inner area; the
+  // back buffer lies beneath the visible board and is never seen.
+  for (auto* box : {&ui_.picBoard2, &ui_.picBoard}) {
+    *box = new SurfaceView(client, box == &ui_.picBoard ? &board_ : &buffer_);
+    (*box)->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    (*box)->setGeometry(240, 40, 161 + 4, 289 + 4);
+  }
+
+  ui_.picNext = new SurfaceView(client);
+  ui_.picNext->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+  ui_.picNext->setGeometry(440, 64, 100, 60);
+  SetFill(ui_.picNext, kLightGrey);
+
+  const QFont caption = UiFont(12, QFont::Bold);
+  ui_.Label1 = MakeLabel(client, "Vorschau:", {416, 40, 89, 17}, caption, Qt::black);
+  ui_.Label2 = MakeLabel(client, "Punkte :", {416, 136, 109, 17}, caption, Qt::black);
+  ui_.Punktezahl = MakeDisplay(client, {440, 160, 100, 28}, kLightGrey, SystemColour(QPalette::ButtonText));
+  ui_.Label5 = MakeLabel(client, "Linien :", {416, 200, 125, 17}, caption, Qt::black);
+  ui_.lblLines = MakeDisplay(client, {440, 224, 100, 28}, SystemColour(QPalette::Button), Qt::black);
+  ui_.Label3 = MakeLabel(client, "Level :", {416, 264, 109, 17}, caption, Qt::black);
+  ui_.lblLevel = MakeDisplay(client, {440, 288, 100, 28}, SystemColour(QPalette::Button), Qt::black);
+
+  ui_.Help = MakeLabel(client, "Label", {16, 112, 169, 241}, UiFont(9.75, QFont::Bold),
+                       SystemColour(QPalette::ButtonText));
+  ui_.Help->setWordWrap(true);
+
+  BuildHighscorePanel();
+  BuildAboutPanel();
+  BuildMenus();
+
+  // Only the client area has a fixed size; the window wraps it and its menu bar.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+}
+
+void MainWindow::BuildHighscorePanel() {
+  auto* panel = new RuledPanel(ui_.client, kGrey);
+  panel->setGeometry(232, 24, 313, 321);
+  ui_.Highscore = panel;
+
+  QFont boldest = UiFont(20.25, QFont::Black);
+  ui_.TitelHigh = MakeLabel(panel, "HIGHSCORE", {8, 16, 289, 33}, boldest, SystemColour(QPalette::WindowText),
+                            Qt::AlignHCenter | Qt::AlignTop);
+
+  for (int y : {56, 304}) {
+    panel->AddRule({QLine(16, y, 288, y), 5, SystemColour(QPalette::Button)});
+    panel->AddRule({QLine(16, y, 288, y), 3, kGrey});
+  }
+
+  const QFont entry = UiFont(8.25, QFont::Normal);
+  for (int place = 1; place <= 10; ++place) {
+    const int y = 64 + 24 * (place - 1);
+    for (auto [labels, x, width] : {std::tuple{&ui_.lblName, 24, 185}, std::tuple{&ui_.lblScore, 216, 65}}) {
+      QLabel* label = MakeLabel(panel, "", {x, y, width, 17}, entry, SystemColour(QPalette::ButtonText),
+                                Qt::AlignHCenter | Qt::AlignTop);
+      SetFill(label, SystemColour(QPalette::Button));
+      (*labels)[std::size_t(place)] = label;
+    }
+  }
+  panel->hide();
+}
+
+void MainWindow::BuildAboutPanel() {
+  auto* panel = new RuledPanel(ui_.client, kGrey);
+  panel->setGeometry(232, 24, 313, 321);
+  ui_.Frame1 = panel;
+
+  const QColor text = SystemColour(QPalette::ButtonText);
+  const QFont windowFont = UiFont(8.25, QFont::Bold);
+  ui_.Label4 = MakeLabel(panel, "Dorvu Morvane Version 1.1", {24, 24, 265, 33}, UiFont(15.75, QFont::Bold, true),
+                         text, Qt::AlignHCenter | Qt::AlignTop);
+  ui_.Label4->setWordWrap(true);
+
+  const QColor rule = SystemColour(QPalette::WindowText);
+  for (int y : {56, 112, 192}) panel->AddRule({QLine(24, y, 280, y), 1, rule});
+
+  ui_.Picture1 = new QLabel(panel);
+  ui_.Picture1->setGeometry(24, 72, 32, 32);
+  ui_.Picture1->setPixmap(QPixmap::fromImage(ImageOf(pictures_.Icon()).copy()));
+  SetFill(ui_.Picture1, kGrey);
+
+  ui_.Label6 = MakeLabel(panel, "Kolbex32 for the Linux desktop", {72, 72, 209, 17}, windowFont, text);
+  ui_.Label7 = MakeLabel(panel, "Made by the Kolbex32 team", {72, 88, 209, 17}, windowFont, text);
+  for (QLabel* credit : {ui_.Label6, ui_.Label7}) credit->setWordWrap(true);
+
+  // Link-style labels; clicking them does nothing.
+  const QFont link = UiFont(12, QFont::Bold);
+  const QColor blue(0, 0, 255);
+  const auto centred = Qt::AlignHCenter | Qt::AlignTop;
+  ui_.Label10 = MakeLabel(panel, "Kolbex32 project page", {24, 200, 257, 17}, link, blue, centred);
+  ui_.Label11 = MakeLabel(panel, "Write to the team", {24, 224, 257, 17}, link, blue, centred);
+
+  ui_.Command1 = new QPushButton("OK", panel);
+  ui_.Command1->setGeometry(120, 288, 73, 25);
+  // Keys stay with the window; Enter and Escape press the button through it.
+  ui_.Command1->setFocusPolicy(Qt::NoFocus);
+  connect(ui_.Command1, &QPushButton::clicked, ui_.Frame1, &QWidget::hide);
+  panel->hide();
+}
+
+void MainWindow::BuildMenus() {
+  QMenu* file = menuBar()->addMenu("&Datei");
+  ui_.mnuFile = file;
+  ui_.mnuNewGame = MakeItem(file, "&Neues Spiel", Qt::Key_F1);
+  ui_.mnuPause = MakeItem(file, "&Pause", Qt::Key_F2, false);
+  ui_.mnuEndGame = MakeItem(file, "&Spiel beenden", Qt::Key_F3, false);
+  file->addSeparator();
+  ui_.mnuOptions = MakeItem(file, "&Optionen", Qt::Key_F4);
+  ui_.mnuLanguage = MakeItem(file, "&Sprache", Qt::Key_F8);
+  file->addSeparator();
+  ui_.mnuExit = MakeItem(file, "E&xit", Qt::Key_F5);
+
+  QMenu* help = menuBar()->addMenu("&Hilfe");
+  ui_.mnuHelp = help;
+  ui_.mnuInstruct = MakeItem(help, "&Anleitung", Qt::Key_F6);
+  help->addSeparator();
+  ui_.mnuAbout = MakeItem(help, QString::fromUtf8("&Über ..."), Qt::Key_F7);
+
+  connect(ui_.mnuNewGame, &QAction::triggered, this, &MainWindow::NewGameCommand);
+  connect(ui_.mnuPause, &QAction::triggered, this, &MainWindow::PauseCommand);
+  connect(ui_.mnuEndGame, &QAction::triggered, this, &MainWindow::EndGameCommand);
+  connect(ui_.mnuOptions, &QAction::triggered, this, &MainWindow::OptionsCommand);
+  connect(ui_.mnuLanguage, &QAction::triggered, this, &MainWindow::LanguageCommand);
+  connect(ui_.mnuExit, &QAction::triggered, this, &MainWindow::ExitCommand);
+  connect(ui_.mnuInstruct, &QAction::triggered, this, &MainWindow::InstructionsCommand);
+  connect(ui_.mnuAbout, &QAction::triggered, this, &MainWindow::AboutCommand);
+}
+
+}  // namespace kolbex

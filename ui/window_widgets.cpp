@@ -1,0 +1,59 @@
+#include "ui/window_widgets.h"
+
+#include <QPainter>
+
+namespace kolbex {
+
+QImage ImageOf(const Surface& surface) {
+  // Pixel is 0xAARRGGBB in native order, which is exactly Format_ARGB32.
+  return QImage(reinterpret_cast<const uchar*>(surface.Data()), surface.Width(), surface.Height(),
+                surface.Width() * int(sizeof(Pixel)), QImage::Format_ARGB32);
+}
+
+SurfaceView::SurfaceView(QWidget* parent, const Surface* surface) : QFrame(parent), surface_(surface) {}
+
+void SurfaceView::SetSurface(const Surface* surface) {
+  surface_ = surface;
+  update();
+}
+
+void SurfaceView::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  if (!surface_) return;
+  QPainter painter(this);
+  const QRect inner = contentsRect();
+  painter.setClipRect(inner);
+  painter.drawImage(inner.topLeft(), ImageOf(*surface_));
+}
+
+ClientArea::ClientArea(QWidget* parent, const Surface& background)
+    : QWidget(parent), background_(ImageOf(background).copy()) {
+  QPalette grey = palette();
+  grey.setColor(QPalette::Window, QColor(128, 128, 128));
+  setPalette(grey);
+  setAutoFillBackground(true);
+}
+
+void ClientArea::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawImage(0, 0, background_);
+}
+
+RuledPanel::RuledPanel(QWidget* parent, QColor background) : QWidget(parent) {
+  QPalette flat = palette();
+  flat.setColor(QPalette::Window, background);
+  setPalette(flat);
+  setAutoFillBackground(true);
+}
+
+void RuledPanel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  for (const Rule& rule : rules_) {
+    // Wide rules end round, as a wide pen of the old drawing API did.
+    QPen pen(rule.colour, rule.width, Qt::SolidLine, rule.width > 1 ? Qt::RoundCap : Qt::FlatCap);
+    painter.setPen(pen);
+    painter.drawLine(rule.line);
+  }
+}
+
+}  // namespace kolbex
