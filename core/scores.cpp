@@ -1,10 +1,107 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/kolbex.h"
+#include "core/text_form.h"
+#include "platform/codepage.h"
+#include "platform/safe_file.h"
 
 namespace kolbex {
 
-void Kolbex::LoadHighscores() {}
-void Kolbex::SaveHighscores() {}
-void Kolbex::CheckHighscore() {}
-void Kolbex::FillHighscores() {}
+namespace {
+
+constexpr int kPlaces = 10;
+constexpr std::string_view kScoresFile = "scores.lst";
+constexpr std::string_view kDefaultName = "None";
+
+std::string DefaultText() {
+  std::string text;
+  for (int i = 0; i < kPlaces; ++i) text += std::string(kDefaultName) + ":0\r\n";
+  return text;
+}
+
+// The first ten lines of the file, each without its CR LF (a lone LF ends a
+// line as well); fewer when the file is shorter.
+std::vector<std::string_view> FirstLines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  while (!bytes.empty() && lines.size() < kPlaces) {
+    const std::size_t end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    bytes.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+}  // namespace
+
+void Kolbex::LoadHighscores() {
+  const std::string path = FullPath(kScoresFile);
+  std::string bytes;
+  ReadResult read = ReadWholeFile(path, bytes);
+  if (read == ReadResult::Missing && ReplaceFile(path, DefaultText())) read = ReadWholeFile(path, bytes);
+
+  if (read != ReadResult::Ok) {
+    // A file we cannot read is left alone. The table then lives in memory:
+    // it keeps what it holds, and starts out as the default table.
+    const bool blank = std::all_of(HiName.begin() + 1, HiName.end(), [](auto& n) { return n.empty(); }) &&
+                       std::all_of(HiScore.begin() + 1, HiScore.end(), [](double s) { return s == 0; });
+    if (blank) bytes = DefaultText();
+    else return;
+  }
+
+  const auto lines = FirstLines(bytes);
+  for (int i = 1; i <= kPlaces; ++i) {
+    if (std::size_t(i) > lines.size()) {
+      HiName[i] = kDefaultName;
+      HiScore[i] = 0;
+      continue;
+    }
+    // A score never holds a colon, so the last one ends the name, even a name
+    // typed with colons of its own.
+    const std::string_view line = lines[std::size_t(i - 1)];
+    const std::size_t colon = line.rfind(':');
+    HiName[i] = Cp1252ToUtf8(line.substr(0, colon));
+    HiScore[i] = colon == std::string_view::npos ? 0 : LeadingNumber(line.substr(colon + 1));
+  }
+}
+
+void Kolbex::SaveHighscores() {
+  std::string text;
+  for (int i = 1; i <= kPlaces; ++i) text += Utf8ToCp1252(HiName[i]) + ":" + NumberText(HiScore[i]) + "\r\n";
+
+  // The new text is laid over the old bytes, so the file never shrinks. A file
+  // that cannot be read is never replaced.
+  const std::string path = FullPath(kScoresFile);
+  std::string old;
+  if (ReadWholeFile(path, old) == ReadResult::Unreadable) return;
+  if (old.size() > text.size()) text += old.substr(text.size());
+  ReplaceFile(path, text);
+}
+
+void Kolbex::CheckHighscore() {
+  LoadHighscores();
+  int place = 1;
+  while (place <= kPlaces && HiScore[place] > double(Game.Score)) ++place;
+  if (place > kPlaces) return;
+
+  for (int j = kPlaces; j > place; --j) {
+    HiScore[j] = HiScore[j - 1];
+    HiName[j] = HiName[j - 1];
+  }
+  const std::string name =
+      Outside().window.InputBox("Congratulations!\r\nYou got a High Score!\r\nEnter your name:", "Morvane");
+  HiScore[place] = double(Game.Score);
+  HiName[place] = name;
+  SaveHighscores();
+  FillHighscores();
+}
+
+void Kolbex::FillHighscores() {
+  for (int i = 1; i <= kPlaces; ++i) Outside().window.SetHighscoreEntry(i, HiName[i], NumberText(HiScore[i]));
+}
 
 }  // namespace kolbex
