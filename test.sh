@@ -25,13 +25,17 @@ run_suite build/asan RelWithDebInfo -DKOLBEX_SANITIZE=ON
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLBEX_FUZZ=ON \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build/fuzz -j "$jobs"
+# Their files live in memory where it can, so that each write's flush to the
+# disk costs nothing.
+fuzz_tmp=/tmp
+[[ -d /dev/shm && -w /dev/shm ]] && fuzz_tmp=/dev/shm
 pids=()
 for seeds in fuzz/corpus/*/; do
   target=$(basename "$seeds")
   work=build/fuzz/run/$target
   rm -rf "$work" && mkdir -p "$work/corpus"
   cp "$seeds"* "$work/corpus/"
-  build/fuzz/fuzz/"$target" -max_total_time=60 -print_final_stats=1 \
+  TMPDIR=$fuzz_tmp build/fuzz/fuzz/"$target" -max_total_time=60 -print_final_stats=1 \
     -artifact_prefix="$work/" "$work/corpus" >"$work/log" 2>&1 &
   pids+=("$!:$target")
 done

@@ -1,7 +1,10 @@
-// Arbitrary bytes as "scores.lst": the reader must neither crash nor leak, and
-// what it reads must survive a save and a second read.
+// Arbitrary bytes as "scores.lst": the reader must neither crash nor leak, the
+// file must never shrink, and the table must survive a save and a second read
+// (names exactly; scores exactly where a game could have made them).
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/fakes/fakes.h"
@@ -13,12 +16,19 @@ kolbex::fakes::FakeWorld& World() {
   return world;
 }
 
+bool GameScore(double score) { return score >= 0 && score < 1e15 && score == std::floor(score); }
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kolbex::Kolbex& game = World().game;
+  const std::string path = game.FullPath("scores.lst");
   {
-    std::ofstream file(game.FullPath("scores.lst"), std::ios::binary | std::ios::trunc);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(data), std::streamsize(size));
   }
   game.LoadHighscores();
@@ -26,9 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto scores = game.HiScore;
 
   game.SaveHighscores();
+  Check(std::filesystem::file_size(path) >= size);
   game.LoadHighscores();
-  if (game.HiName != names) std::abort();
+  Check(game.HiName == names);
   for (int i = 1; i <= 10; ++i)
-    if (game.HiScore[i] != scores[i]) std::abort();
+    if (GameScore(scores[i])) Check(game.HiScore[i] == scores[i]);
   return 0;
 }
