@@ -1,9 +1,53 @@
 #include "core/kolbex.h"
+#include "core/text_form.h"
+#include "platform/profile.h"
 
 namespace kolbex {
 
-void Kolbex::LoadOptions() {}
-void Kolbex::SaveOptions() {}
-void Kolbex::DefaultOptions() {}
+namespace {
+
+constexpr std::string_view kOptionsFile = "Options.ini";
+constexpr std::string_view kSection = "Kolbex32";
+constexpr std::string_view kStartLevelKey = "Start Level";
+constexpr std::string_view kFillLinesKey = "Linien f\u00FCllen";
+constexpr std::string_view kSoundOnKey = "Sounds spielen";
+constexpr std::string_view kLanguageKey = "Sprache starten";
+
+// The words for true begin with "T" (True) or "W" (Wahr).
+bool ReadsTrue(const std::string& first) { return first == "T" || first == "W"; }
+
+}  // namespace
+
+void Kolbex::LoadOptions() {
+  const std::string path = FullPath(kOptionsFile);
+  const auto read = [&](std::string_view key) { return ReadProfileFirstChar(path, kSection, key); };
+
+  const std::string level = read(kStartLevelKey);
+  if (level.empty()) {
+    DefaultOptions();
+    StartLevel = 0;
+  } else {
+    StartLevel = int(LeadingNumber(level));
+  }
+  FillLines = ReadsTrue(read(kFillLinesKey));
+  SoundOn = ReadsTrue(read(kSoundOnKey));
+  if (read(kLanguageKey) == "D") Outside().window.SetGerman();
+  else Outside().window.SetEnglish();
+}
+
+void Kolbex::SaveOptions() {
+  const std::string path = FullPath(kOptionsFile);
+  WriteProfileString(path, kSection, kStartLevelKey, NumberText(StartLevel));
+  WriteProfileString(path, kSection, kFillLinesKey, BoolText(FillLines));
+  WriteProfileString(path, kSection, kSoundOnKey, BoolText(SoundOn));
+  WriteProfileString(path, kSection, kLanguageKey, Outside().window.LanguageBoxText());
+}
+
+void Kolbex::DefaultOptions() {
+  StartLevel = 0;
+  FillLines = false;
+  SoundOn = false;
+  SaveOptions();
+}
 
 }  // namespace kolbex

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "platform/safe_file.h"
+#include "tests/fakes/fakes.h"
+
+namespace kolbex {
+namespace {
+
+const std::string kDefaults =
+    "[Kolbex32]\r\nStart Level=0\r\nLinien f\xFCllen=False\r\nSounds spielen=False\r\nSprache starten=DE\r\n";
+
+std::string OptionsFile(const std::string& level, const std::string& fill, const std::string& sound,
+                        const std::string& language) {
+  return "[Kolbex32]\r\n" + level + "Linien f\xFCllen=" + fill + "\r\nSounds spielen=" + sound +
+         "\r\nSprache starten=" + language + "\r\n";
+}
+
+class OptionsTest : public ::testing::Test {
+ protected:
+  fakes::FakeWorld world;
+  Kolbex& game = world.game;
+  std::string path = world.folder + "/Options.ini";
+
+  void WriteFile(const std::string& bytes) { ASSERT_TRUE(ReplaceFile(path, bytes)); }
+  std::string FileBytes() {
+    std::string bytes;
+    EXPECT_EQ(ReadWholeFile(path, bytes), ReadResult::Ok);
+    return bytes;
+  }
+  int LanguageCalls() {
+    return int(std::count_if(world.window.log.begin(), world.window.log.end(),
+                             [](const std::string& s) { return s == "german" || s == "english"; }));
+  }
+};
+
+TEST_F(OptionsTest, FirstStartWritesTheDefaultsAndComesUpGerman) {
+  game.StartLevel = 5;
+  game.FillLines = game.SoundOn = true;
+  game.LoadOptions();
+  EXPECT_EQ(FileBytes(), kDefaults);
+  EXPECT_TRUE(world.window.optionsLoaded);
+  EXPECT_EQ(world.window.language, "DE");
+  EXPECT_EQ(LanguageCalls(), 1);
+  EXPECT_EQ(game.StartLevel, 0);
+  EXPECT_FALSE(game.FillLines);
+  EXPECT_FALSE(game.SoundOn);
+}
+
+TEST_F(OptionsTest, ReadsTheStoredValues) {
+  struct Case {
+    const char* name;
+    std::string file;
+    int level;
+    bool fill, sound;
+    std::string language;
+    std::string after;  // "": not written
+  };
+  const std::string defaultsLast = OptionsFile("", "False", "False", "DE") + "Start Level=0\r\n";
+  const Case cases[] = {
+      {"stored", OptionsFile("Start Level=7\r\n", "True", "True", "EN"), 7, true, true, "EN", ""},
+      {"key 1 missing", OptionsFile("", "True", "True", "EN"), 0, false, false, "DE", defaultsLast},
+      {"key 1 empty", OptionsFile("Start Level=\r\n", "True", "True", "EN"), 0, false, false, "DE", kDefaults},
+      {"two digits", OptionsFile("Start Level=12\r\n", "False", "False", "DE"), 1, false, false, "DE", ""},
+      {"a letter", OptionsFile("Start Level=x\r\n", "False", "False", "DE"), 0, false, false, "DE", ""},
+      {"lower-case true", OptionsFile("Start Level=3\r\n", "true", "TRUE", "DE"), 3, false, true, "DE", ""},
+      {"words for true", OptionsFile("Start Level=3\r\n", "Wahr", "Wxyz", "Deutsch"), 3, true, true, "DE", ""},
+      {"words for false", OptionsFile("Start Level=3\r\n", "Falsch", "0", "de"), 3, false, false, "EN", ""},
+      {"other language", OptionsFile("Start Level=3\r\n", "", "", "fr"), 3, false, false, "EN", ""},
+      {"no language", "[Kolbex32]\r\nStart Level=9\r\n", 9, false, false, "EN", ""},
+  };
+  for (const Case& c : cases) {
+    WriteFile(c.file);
+    world.window.log.clear();
+    game.LoadOptions();
+    EXPECT_EQ(game.StartLevel, c.level) << c.name;
+    EXPECT_EQ(game.FillLines, c.fill) << c.name;
+    EXPECT_EQ(game.SoundOn, c.sound) << c.name;
+    EXPECT_EQ(world.window.language, c.language) << c.name;
+    EXPECT_EQ(LanguageCalls(), 1) << c.name;
+    EXPECT_EQ(FileBytes(), c.after.empty() ? c.file : c.after) << c.name;
+  }
+}
+
+TEST_F(OptionsTest, SaveWritesAllFourKeysAndKeepsTheRest) {
+  WriteFile("; mine\n[Kolbex32]\nSounds spielen=True\nLinien f\xC3\xBCllen=True\n[Other]\nx=1\n");
+  game.StartLevel = 7;
+  game.FillLines = false;
+  game.SoundOn = true;
+  world.window.languageBox = "en\r\nStart Level=9";
+  game.SaveOptions();
+  EXPECT_EQ(FileBytes(),
+            "; mine\r\n[Kolbex32]\r\nSounds spielen=True\r\nLinien f\xFCllen=False\r\nStart Level=7\r\n"
+            "Sprache starten=enStart Level=9\r\n[Other]\r\nx=1\r\n");
+
+  game.LoadOptions();
+  EXPECT_EQ(game.StartLevel, 7);
+  EXPECT_EQ(world.window.language, "EN");
+}
+
+TEST(OptionsReadOnlyFolderTest, StartsWithTheDefaultsInMemory) {
+  fakes::FakeWorld world(std::filesystem::temp_directory_path().string() + "/kolbex no such folder/sub");
+  world.game.StartLevel = 4;
+  world.game.LoadOptions();
+  EXPECT_EQ(world.game.StartLevel, 0);
+  EXPECT_FALSE(world.game.FillLines);
+  EXPECT_FALSE(world.game.SoundOn);
+  EXPECT_EQ(world.window.language, "EN");
+  EXPECT_FALSE(std::filesystem::exists(world.folder));
+}
+
+}  // namespace
+}  // namespace kolbex
