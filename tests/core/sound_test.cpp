@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/fakes/fakes.h"
+
+namespace kolbex {
+namespace {
+
+using fakes::FakeWorld;
+
+struct CommandCase {
+  std::string folder;
+  std::string tune;  // as it must follow the verb
+};
+
+class MusicCommandText : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(MusicCommandText, AllThreeVerbsNameTheTune) {
+  FakeWorld world(GetParam().folder);
+  for (const char* verb : {"open ", "play ", "close "}) world.game.SendMusicCommand(verb);
+  const std::string& tune = GetParam().tune;
+  EXPECT_EQ(world.media.log, (std::vector<std::string>{"music open " + tune, "music play " + tune,
+                                                       "music close " + tune}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, MusicCommandText,
+    testing::Values(CommandCase{"/opt/Games", "/opt/Games/Sound/Kolbex32.mid"},
+                    CommandCase{"/opt/My Games", "\"/opt/My Games/Sound/Kolbex32.mid\""},
+                    // A blank only in a parent folder's name quotes the path all the same.
+                    CommandCase{"/home/a b/Kolbex32", "\"/home/a b/Kolbex32/Sound/Kolbex32.mid\""},
+                    CommandCase{"/opt/Späť", "/opt/Späť/Sound/Kolbex32.mid"}));
+
+// The callers test SoundOn before a music command; the command itself does not.
+TEST(MusicCommand, IsSentWithSoundsOff) {
+  FakeWorld world("/opt/Games");
+  world.game.SoundOn = false;
+  world.game.SendMusicCommand("close ");
+  EXPECT_EQ(world.media.log, std::vector<std::string>{"music close /opt/Games/Sound/Kolbex32.mid"});
+}
+
+TEST(Effect, PlaysTheFullPathNeverQuoted) {
+  for (const std::string folder : {"/opt/Games", "/opt/My Games"}) {
+    FakeWorld world(folder);
+    world.game.SoundOn = true;
+    world.game.PlayEffect("Sound\\Sound4.wav");
+    world.game.PlayEffect("Sound\\Sound1.wav");
+    EXPECT_EQ(world.media.log, (std::vector<std::string>{"effect " + folder + "/Sound/Sound4.wav",
+                                                         "effect " + folder + "/Sound/Sound1.wav"}));
+  }
+}
+
+TEST(Effect, SoundsOffPlaysNothing) {
+  FakeWorld world("/opt/Games");
+  world.game.SoundOn = false;
+  for (int n = 1; n <= 7; ++n) world.game.PlayEffect("Sound\\Sound" + std::to_string(n) + ".wav");
+  EXPECT_TRUE(world.media.log.empty());
+}
+
+}  // namespace
+}  // namespace kolbex

@@ -1,0 +1,123 @@
+// The real SDL2_mixer layer, on the dummy audio driver that the tests set.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/sdl/sdl_mixer_backend.h"
+#include "platform/sdl/sdl_multimedia.h"
+
+namespace kolbex {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string GeneratedSounds() {
+  const char* folder = std::getenv("KOLBEX_PROGRAM_DIR");
+  return folder ? std::string(folder) + "/Sound" : "Sound";
+}
+
+std::string Effect(const std::string& folder, int n) { return folder + "/Sound" + std::to_string(n) + ".wav"; }
+
+// A program folder with a blank and letters beyond ASCII in its path.
+class SoundFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "kolbex späť XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    fs::copy(GeneratedSounds(), Sounds());
+  }
+  void TearDown() override {
+    std::error_code error;
+    fs::remove_all(root_, error);
+  }
+  std::string Sounds() const { return (root_ / "Sound").string(); }
+  std::string Tune() const { return Sounds() + "/Kolbex32.mid"; }
+  void Spoil(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
+
+  fs::path root_;
+};
+
+TEST_F(SoundFolder, PlaysTheTuneAndEveryEffect) {
+  SdlMultimedia media;
+  EXPECT_EQ(media.SendCommand("open \"" + Tune() + "\""), kMusicOk);
+  EXPECT_EQ(media.SendCommand("play \"" + Tune() + "\""), kMusicOk);
+  for (int n = 1; n <= 7; ++n) media.PlayEffect(Effect(Sounds(), n));
+  EXPECT_EQ(media.SendCommand("play \"" + Tune() + "\""), kMusicOk);
+  EXPECT_EQ(media.SendCommand("close \"" + Tune() + "\""), kMusicOk);
+  EXPECT_EQ(media.SendCommand("play \"" + Tune() + "\""), kMusicOk);
+}
+
+TEST_F(SoundFolder, EveryEffectLoadsAndPlays) {
+  auto mixer = MakeSdlMixerBackend();
+  ASSERT_TRUE(mixer->OpenAudio());
+  for (int n = 1; n <= 7; ++n) EXPECT_TRUE(mixer->PlayEffect(Effect(Sounds(), n))) << n;
+  EXPECT_TRUE(mixer->PlayEffect(Effect(Sounds(), 4)));  // cut by the next, from the store
+  EXPECT_TRUE(mixer->LoadTune(Tune()));
+  EXPECT_TRUE(mixer->PlayTune(Tune()));
+}
+
+// Damaged or missing files play nothing; the game goes on and the sound
+// files left intact still play.
+TEST_F(SoundFolder, DamagedAndMissingFilesAreSkipped) {
+  Spoil(Effect(Sounds(), 1), "RIFF\x10\0\0\0WAVEfmt ");
+  Spoil(Effect(Sounds(), 2), "");
+  fs::remove(Effect(Sounds(), 3));
+  auto mixer = MakeSdlMixerBackend();
+  ASSERT_TRUE(mixer->OpenAudio());
+  testing::internal::CaptureStderr();
+  for (int round = 0; round < 2; ++round)
+    for (int n = 1; n <= 3; ++n) EXPECT_FALSE(mixer->PlayEffect(Effect(Sounds(), n))) << n;
+  EXPECT_FALSE(mixer->LoadTune(Sounds() + "/missing.mid"));
+  EXPECT_FALSE(mixer->LoadTune(Sounds() + "/missing.mid"));
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 2) << told;  // once per kind
+  EXPECT_TRUE(mixer->PlayEffect(Effect(Sounds(), 4)));
+}
+
+TEST_F(SoundFolder, ACorruptTuneDoesNotStopTheGame) {
+  // A header, then a track that claims far more bytes than it holds.
+  static constexpr char kCutShort[] = "MThd\0\0\0\6\0\1\0\1\1\xE0MTrk\0\0\1\0\0\x90";
+  for (const std::string& bytes : {std::string(kCutShort, sizeof kCutShort - 1), std::string(5000, 'x'), std::string()}) {
+    Spoil(Tune(), bytes);
+    SdlMultimedia media;
+    const int opened = media.SendCommand("open \"" + Tune() + "\"");
+    EXPECT_TRUE(opened == kMusicOk || opened == kCannotLoad);
+    media.SendCommand("play \"" + Tune() + "\"");
+    media.PlayEffect(Effect(Sounds(), 2));
+    media.SendCommand("close \"" + Tune() + "\"");
+  }
+}
+
+TEST_F(SoundFolder, WithoutTheSoundFontTheTuneIsSilentButEffectsPlay) {
+  auto mixer = MakeSdlMixerBackend(Sounds() + "/none.sf2");
+  ASSERT_TRUE(mixer->OpenAudio());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(mixer->LoadTune(Tune()));
+  EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(mixer->PlayTune(Tune()));
+  EXPECT_TRUE(mixer->PlayEffect(Effect(Sounds(), 5)));
+}
+
+TEST_F(SoundFolder, NoAudioDeviceLeavesTheGameSilent) {
+  const std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  testing::internal::CaptureStderr();
+  {
+    SdlMultimedia media;
+    for (int n = 1; n <= 7; ++n) media.PlayEffect(Effect(Sounds(), n));
+    EXPECT_EQ(media.SendCommand("open " + Tune()), kNoAudio);
+    EXPECT_EQ(media.SendCommand("play " + Tune()), kNoAudio);
+    EXPECT_EQ(media.SendCommand("close " + Tune()), kNotOpen);
+  }
+  const std::string told = testing::internal::GetCapturedStderr();
+  setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+}
+
+}  // namespace
+}  // namespace kolbex
