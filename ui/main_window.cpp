@@ -121,11 +121,11 @@ void MainWindow::KeyPreview(QObject* receiver, QKeyEvent* key) {
     return;
   }
   const bool confirms = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape;
-  if (confirms && ui_.Frame1->isVisible()) ui_.Command1->click();
+  if (confirms && ui_.Frame1->isVisibleTo(this)) ui_.Command1->click();
 }
 
 void MainWindow::Timer1Tick() {
-  if (ui_.Highscore->isVisible()) {
+  if (ui_.Highscore->isVisibleTo(this)) {
     ui_.Highscore->hide();
   } else {
     ui_.Highscore->show();

@@ -1,0 +1,158 @@
+// The menus: items, shortcuts, the two menu states, the caption sets, and a
+// whole game started and ended from the menus.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "tests/ui/main_window_fixture.h"
+#include "ui/languages.h"
+#include "ui/window_widgets.h"
+
+namespace kolbex::testing {
+namespace {
+
+std::vector<std::string> Items(QMenu* menu) {
+  std::vector<std::string> items;
+  for (QAction* a : menu->actions())
+    items.push_back(a->isSeparator() ? "-" : a->shortcut().toString().toStdString() + (a->isEnabled() ? "" : " off"));
+  return items;
+}
+
+TEST(Menus, ItemsShortcutsAndTheIdleStateAtStart) {
+  WindowWorld w;
+  const WindowControls& ui = w.ui();
+  EXPECT_EQ(Items(ui.mnuFile), (std::vector<std::string>{"F1", "F2 off", "F3 off", "-", "F4", "F8", "-", "F5"}));
+  EXPECT_EQ(Items(ui.mnuHelp), (std::vector<std::string>{"F6", "-", "F7"}));
+  // The two items that no caption set replaces keep their access keys.
+  EXPECT_EQ(ui.mnuPause->text(), "&Pause");
+  EXPECT_EQ(ui.mnuExit->text(), "E&xit");
+  EXPECT_TRUE(w.window.Timer1().isActive());
+  EXPECT_EQ(w.window.Timer1().interval(), 5800);
+}
+
+void ExpectCaptions(const WindowControls& ui, const CaptionSet& set) {
+  EXPECT_EQ(ui.Label1->text(), set.label1);
+  EXPECT_EQ(ui.Label2->text(), set.label2);
+  EXPECT_EQ(ui.Label5->text(), set.label5);
+  EXPECT_EQ(ui.mnuFile->title(), set.mnuFile);
+  EXPECT_EQ(ui.mnuNewGame->text(), set.mnuNewGame);
+  EXPECT_EQ(ui.mnuEndGame->text(), set.mnuEndGame);
+  EXPECT_EQ(ui.mnuOptions->text(), set.mnuOptions);
+  EXPECT_EQ(ui.mnuInstruct->text(), set.mnuInstruct);
+  EXPECT_EQ(ui.mnuAbout->text(), set.mnuAbout);
+  EXPECT_EQ(ui.mnuHelp->title(), set.mnuHelp);
+  EXPECT_EQ(ui.mnuLanguage->text(), set.mnuLanguage);
+  EXPECT_EQ(ui.Help->text(), QString(set.help).replace("\r\n", "\n"));
+}
+
+TEST(Menus, LanguageSwapsTheCaptionSetsAndPausesNothing) {
+  WindowWorld w;
+  w.window.SetGerman();
+  ExpectCaptions(w.ui(), GermanCaptions());
+  w.game().Game.Running = -1;
+  w.window.LanguageCommand();
+  ExpectCaptions(w.ui(), EnglishCaptions());
+  w.window.LanguageCommand();
+  ExpectCaptions(w.ui(), GermanCaptions());
+  EXPECT_FALSE(w.game().Paused);
+  EXPECT_EQ(w.ui().Label3->text(), "Level :");
+}
+
+// Shortcuts need an active window.
+struct ShownWindow : WindowWorld {
+  ShownWindow() {
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+  void Key(Qt::Key key) { QTest::keyClick(&window, key); }
+};
+
+TEST(Menus, AShortcutWorksOnlyWhileItsItemIsEnabled) {
+  ShownWindow w;
+  Kolbex& g = w.game();
+  w.Key(Qt::Key_F2);
+  w.Key(Qt::Key_F3);
+  EXPECT_FALSE(g.Paused);
+  EXPECT_FALSE(g.GameOver);
+
+  w.window.SetMenuEnabled(MenuItem::NewGame, false);
+  w.window.SetMenuEnabled(MenuItem::Pause, true);
+  w.window.SetMenuEnabled(MenuItem::EndGame, true);
+  w.Key(Qt::Key_F2);
+  EXPECT_TRUE(g.Paused);
+  w.Key(Qt::Key_F2);
+  EXPECT_FALSE(g.Paused);
+  w.Key(Qt::Key_F1);  // disabled: no game starts
+  EXPECT_TRUE(w.window.Timer1().isActive());
+  w.Key(Qt::Key_F3);
+  EXPECT_TRUE(g.GameOver);
+  EXPECT_FALSE(g.Paused);  // End Game leaves the pause alone
+}
+
+TEST(Menus, InstructionsAndAboutPauseOnlyARunningGame) {
+  ShownWindow w;
+  Kolbex& g = w.game();
+  w.Key(Qt::Key_F6);
+  w.Key(Qt::Key_F7);
+  EXPECT_FALSE(g.Paused);
+  EXPECT_TRUE(w.ui().Frame1->isVisible());
+  w.ui().Command1->click();
+  EXPECT_FALSE(w.ui().Frame1->isVisible());
+
+  g.Game.Running = -1;
+  w.Key(Qt::Key_F6);
+  EXPECT_TRUE(g.Paused);
+  g.Paused = false;
+  w.Key(Qt::Key_F7);
+  EXPECT_TRUE(g.Paused);
+  EXPECT_TRUE(w.ui().Frame1->isVisible());
+  w.ui().Command1->click();  // OK does not resume
+  EXPECT_TRUE(g.Paused);
+}
+
+TEST(Menus, NewGameRunsAWholeGameBetweenTheTwoMenuStates) {
+  ShownWindow w;
+  ModalAnswerer answerer;
+  const WindowControls& ui = w.ui();
+  Kolbex& g = w.game();
+  ui.Highscore->show();
+
+  struct Seen {
+    bool newGame, pause, endGame, timer, highscore, running;
+  } during{};
+  w.world.pump.At(1.0, [&] {
+    during = {ui.mnuNewGame->isEnabled(), ui.mnuPause->isEnabled(), ui.mnuEndGame->isEnabled(),
+              w.window.Timer1().isActive(), ui.Highscore->isVisible(), g.Game.Running != 0};
+    w.Key(Qt::Key_F3);
+  });
+
+  w.Key(Qt::Key_F1);
+  // The command has switched the menus; the game itself starts once the key
+  // press is over.
+  EXPECT_FALSE(ui.mnuNewGame->isEnabled());
+  EXPECT_FALSE(g.Game.Running);
+  QApplication::processEvents();
+
+  EXPECT_FALSE(during.newGame);
+  EXPECT_TRUE(during.pause);
+  EXPECT_TRUE(during.endGame);
+  EXPECT_FALSE(during.timer);
+  EXPECT_FALSE(during.highscore);
+  EXPECT_TRUE(during.running);
+
+  EXPECT_GE(answerer.answered, 1);  // "Game Over"
+  EXPECT_FALSE(g.Game.Running);
+  EXPECT_TRUE(ui.mnuNewGame->isEnabled());
+  EXPECT_FALSE(ui.mnuPause->isEnabled());
+  EXPECT_FALSE(ui.mnuEndGame->isEnabled());
+  EXPECT_TRUE(ui.Highscore->isVisible());
+  EXPECT_TRUE(w.window.Timer1().isActive());
+  EXPECT_EQ(ui.Punktezahl->text(), "0");
+}
+
+}  // namespace
+}  // namespace kolbex::testing
