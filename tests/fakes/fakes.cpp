@@ -149,3 +149,14 @@ kolbex::Board BoardOnScreen(const FakeWindow& window) {
 }
 
 }  // namespace kolbex::fakes
+
+namespace kolbex {
+
+void PrintTo(const Board& board, std::ostream* out) {
+  for (int r = 1; r <= kRows; ++r) {
+    *out << "\n  ";
+    for (int c = 1; c <= kColumns; ++c) *out << (board(c, r) == 0 ? '.' : char('0' + board(c, r) % 10));
+  }
+}
+
+}  // namespace kolbex

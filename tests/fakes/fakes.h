@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -143,3 +144,8 @@ struct FakeWorld {
 kolbex::Board BoardOnScreen(const FakeWindow& window);
 
 }  // namespace kolbex::fakes
+
+namespace kolbex {
+// Shows a board in test failures as 18 rows of 10 digits, "." for empty.
+void PrintTo(const Board& board, std::ostream* out);
+}  // namespace kolbex
