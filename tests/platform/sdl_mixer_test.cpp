@@ -42,14 +42,23 @@ class SoundFolder : public testing::Test {
   fs::path root_;
 };
 
-TEST_F(SoundFolder, PlaysTheTuneAndEveryEffect) {
+TEST(SdlMixer, PlaysTheGeneratedTuneAndEveryEffect) {
+  const std::string tune = GeneratedSounds() + "/Kolbex32.mid";
   SdlMultimedia media;
-  EXPECT_EQ(media.SendCommand("open \"" + Tune() + "\""), kMusicOk);
-  EXPECT_EQ(media.SendCommand("play \"" + Tune() + "\""), kMusicOk);
-  for (int n = 1; n <= 7; ++n) media.PlayEffect(Effect(Sounds(), n));
-  EXPECT_EQ(media.SendCommand("play \"" + Tune() + "\""), kMusicOk);
-  EXPECT_EQ(media.SendCommand("close \"" + Tune() + "\""), kMusicOk);
-  EXPECT_EQ(media.SendCommand("play \"" + Tune() + "\""), kMusicOk);
+  EXPECT_EQ(media.SendCommand("open " + tune), kMusicOk);
+  EXPECT_EQ(media.SendCommand("play " + tune), kMusicOk);
+  for (int n = 1; n <= 7; ++n) media.PlayEffect(Effect(GeneratedSounds(), n));
+  EXPECT_EQ(media.SendCommand("play " + tune), kMusicOk);  // the restart
+  EXPECT_EQ(media.SendCommand("close " + tune), kMusicOk);
+}
+
+TEST_F(SoundFolder, QuotedCommandsWorkInAFolderWithBlanks) {
+  const std::string quoted = "\"" + Tune() + "\"";
+  SdlMultimedia media;
+  EXPECT_EQ(media.SendCommand("open " + quoted), kMusicOk);
+  EXPECT_EQ(media.SendCommand("play " + quoted), kMusicOk);
+  EXPECT_EQ(media.SendCommand("close " + quoted), kMusicOk);
+  EXPECT_EQ(media.SendCommand("play " + quoted), kMusicOk);  // opens it again
 }
 
 TEST_F(SoundFolder, EveryEffectLoadsAndPlays) {
