@@ -3,6 +3,11 @@
 #include <QDialog>
 #include <QString>
 
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
 namespace kolbex {
 
 class Kolbex;
@@ -23,8 +28,28 @@ class OptionsDialog : public QDialog {
   // one) and shows the dialog modally; returns when it is hidden again.
   void Run(bool english);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
+  void CenterOver(const QWidget* mainWindow);
+  void ApplyCaptions(bool english);
+  // The start-level box's check when it loses the focus.
+  void CheckStartLevel();
+  // The message of a bad start level, and the stored level back in the box.
+  void RejectStartLevel();
+  void Ok();
+
   Kolbex& game_;
+  QLabel* label1_;
+  QLineEdit* txtStartingLevel_;
+  QLabel* chkLanguage_;
+  QLineEdit* txtLanguage_;
+  QCheckBox* chkFillLines_;
+  QCheckBox* chkPlaySounds_;
+  QPushButton* cmdOk_;
+  QPushButton* command1_;
 };
 
 }  // namespace kolbex
