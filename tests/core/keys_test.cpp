@@ -28,7 +28,8 @@ struct Keys : ::testing::Test {
     game.Game.PieceRot = 1;
     game.Game.PieceX = 5;
     game.Game.PieceY = 6;
-    for (const Offset& o : *ShapeOf(6, 1)) game.Game.Board(5 + o.dx, 6 + o.dy) = 6;
+    const Shape shape = *ShapeOf(6, 1);
+    for (const Offset& o : shape) game.Game.Board(5 + o.dx, 6 + o.dy) = 6;
     game.Paused = f.paused;
     game.NeedPiece = f.needPiece;
     game.Game.Running = f.running ? kTrue16 : 0;

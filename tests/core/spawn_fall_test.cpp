@@ -96,7 +96,8 @@ struct Fall : ::testing::Test {
     game.Game.PieceRot = std::int16_t(state);
     game.Game.PieceX = std::int16_t(x);
     game.Game.PieceY = std::int16_t(y);
-    for (const Offset& o : *ShapeOf(type, state)) game.Game.Board(x + o.dx, y + o.dy) = std::int16_t(type);
+    const Shape shape = *ShapeOf(type, state);
+    for (const Offset& o : shape) game.Game.Board(x + o.dx, y + o.dy) = std::int16_t(type);
     game.NeedPiece = false;
   }
 
@@ -127,7 +128,8 @@ TEST_F(Fall, FallsUntilTheLowestCellIsOnTheBottomRow) {
     EXPECT_EQ(FallToLanding(), k.pivotRowOnLanding - 2) << "type " << k.type << " state " << k.state;
     EXPECT_EQ(game.Game.PieceY, k.pivotRowOnLanding);
     Board expected;
-    for (const Offset& o : *ShapeOf(k.type, k.state))
+    const Shape shape = *ShapeOf(k.type, k.state);
+    for (const Offset& o : shape)
       expected(5 + o.dx, k.pivotRowOnLanding + o.dy) = std::int16_t(k.type);
     EXPECT_EQ(game.Game.Board, expected) << "type " << k.type << " state " << k.state;
     EXPECT_EQ(game.Game.PieceRot, k.state);
