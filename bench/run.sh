@@ -74,7 +74,7 @@ game_pid=""
 # window on Qt's offscreen platform.
 draw=$("$build/bench/draw_board_bench" --benchmark_format=csv 2>/dev/null |
   awk -F, '/^"DrawBoard\/8"/ { a = $4 } /^"DrawBoard\/180"/ { b = $4 } END { printf "%.1f %.1f", a, b }')
-key_us=$(QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$build/bench/key_to_screen" "$work")
+key_us=$(QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$build/bench/key_to_screen" "$work") || key_us="(failed)"
 
 printf '\n%-44s %-14s %s\n' "Figure" "Kolbex32" "Reference / goal"
 printf '%-44s %-14s %s\n' "CPU share of one core, game running (20 s)" "$game_cpu %" "goal <= 0.5 %"
