@@ -35,7 +35,7 @@ int SdlMultimedia::SendCommand(const std::string& command) {
       case MusicCommand::Verb::Play: return Play(parsed->path);
       case MusicCommand::Verb::Close: return Close(parsed->path);
     }
-  } catch (...) {
+  } catch (...) {  // out of memory on the way
   }
   return kCannotPlay;
 }
