@@ -36,6 +36,12 @@ std::vector<std::string_view> FirstLines(std::string_view bytes) {
   return lines;
 }
 
+// The table as the program starts, before any load.
+bool NeverFilled(const std::array<std::string, 11>& names, const std::array<double, 11>& scores) {
+  return std::all_of(names.begin() + 1, names.end(), [](const std::string& n) { return n.empty(); }) &&
+         std::all_of(scores.begin() + 1, scores.end(), [](double s) { return s == 0; });
+}
+
 }  // namespace
 
 void Kolbex::LoadHighscores() {
@@ -45,12 +51,10 @@ void Kolbex::LoadHighscores() {
   if (read == ReadResult::Missing && ReplaceFile(path, DefaultText())) read = ReadWholeFile(path, bytes);
 
   if (read != ReadResult::Ok) {
-    // A file we cannot read is left alone. The table then lives in memory:
-    // it keeps what it holds, and starts out as the default table.
-    const bool blank = std::all_of(HiName.begin() + 1, HiName.end(), [](auto& n) { return n.empty(); }) &&
-                       std::all_of(HiScore.begin() + 1, HiScore.end(), [](double s) { return s == 0; });
-    if (blank) bytes = DefaultText();
-    else return;
+    // A file we cannot read is left alone, and the table lives in memory: it
+    // keeps its entries, and takes the default ones while it has none.
+    if (!NeverFilled(HiName, HiScore)) return;
+    bytes = DefaultText();
   }
 
   const auto lines = FirstLines(bytes);
