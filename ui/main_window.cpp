@@ -48,6 +48,9 @@ MainWindow::MainWindow(WindowServices services)
   setWindowTitle("Kolbex32");
   setWindowIcon(QIcon(QPixmap::fromImage(ImageOf(pictures_.Icon()).copy())));
   BuildControls();
+  // The board shows each copy at once, also the rows of a drop, which
+  // happen while no events are processed.
+  board_.onChanged = [this] { ui_.picBoard->repaint(); };
 
   timer1_.setInterval(5800);
   connect(&timer1_, &QTimer::timeout, this, &MainWindow::Timer1Tick);

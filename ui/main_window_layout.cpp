@@ -148,9 +148,12 @@ void MainWindow::BuildAboutPanel() {
 
   const QColor text = SystemColour(QPalette::ButtonText);
   const QFont windowFont = UiFont(8.25, QFont::Bold);
-  ui_.Label4 = MakeLabel(panel, "Dorvu Morvane Version 1.1", {24, 24, 265, 33}, UiFont(15.75, QFont::Bold, true),
-                         text, Qt::AlignHCenter | Qt::AlignTop);
-  ui_.Label4->setWordWrap(true);
+  // In this face the title runs a few pixels wider than its label and would
+  // wrap, cutting off "1.1"; a hair less letter spacing keeps it on one line.
+  QFont title = UiFont(15.75, QFont::Bold, true);
+  title.setLetterSpacing(QFont::AbsoluteSpacing, -0.3);
+  ui_.Label4 = MakeLabel(panel, "Dorvu Morvane Version 1.1", {24, 24, 265, 33}, title, text,
+                         Qt::AlignHCenter | Qt::AlignTop);
 
   const QColor rule = SystemColour(QPalette::WindowText);
   for (int y : {56, 112, 192}) panel->AddRule({QLine(24, y, 280, y), 1, rule});

@@ -126,6 +126,7 @@ TEST(MainWindowLayout, FontsAndColoursFollowTheOldFaces) {
   EXPECT_EQ(ui.lblLines->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
   EXPECT_EQ(ui.Label10->palette().color(QPalette::WindowText), QColor(0, 0, 255));
   EXPECT_EQ(ui.Label4->text(), "Dorvu Morvane Version 1.1");
+  EXPECT_LE(QFontMetrics(ui.Label4->font()).horizontalAdvance(ui.Label4->text()), ui.Label4->width());
   EXPECT_EQ(ui.Command1->text(), "OK");
 }
 
