@@ -40,10 +40,10 @@ int StatesOf(int type) { return (type == 1 || type == 4 || type == 5) ? 2 : 4; }
 
 }  // namespace
 
-std::optional<Shape> ShapeOf(int type, int state) {
-  if (type == 7) return kSquare;
-  if (type < 1 || type > 6 || state < 1 || state > StatesOf(type)) return std::nullopt;
-  return kShapes[std::size_t(type - 1)][std::size_t(state - 1)];
+const Shape* ShapeOf(int type, int state) {
+  if (type == 7) return &kSquare;
+  if (type < 1 || type > 6 || state < 1 || state > StatesOf(type)) return nullptr;
+  return &kShapes[std::size_t(type - 1)][std::size_t(state - 1)];
 }
 
 std::optional<int> NextState(int type, int state) {

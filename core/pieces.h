@@ -14,9 +14,9 @@ struct Offset {
 using Shape = std::array<Offset, 4>;
 
 // The four cells of (type, state) as offsets from the pivot cell, listed row by
-// row from the top and left to right; none when the pair has no shape. Type 7
-// has one shape whatever the state.
-std::optional<Shape> ShapeOf(int type, int state);
+// row from the top and left to right; null when the pair has no shape. Type 7
+// has one shape whatever the state. The table lives for the whole run.
+const Shape* ShapeOf(int type, int state);
 
 // The state a turn leads to, or none (type 7, or a state without a turn).
 std::optional<int> NextState(int type, int state);
