@@ -28,19 +28,14 @@ void Kolbex::Delay(double seconds) {
   const float start = clock.Now();
   int lastState = window.State();
 
-  auto waitGoesOn = [&] {
-    if (Paused) return true;
-    const float now = clock.Now();
-    return now - start < seconds && !(now < start);
-  };
+  auto waitGoesOn = [&] { return Paused || (clock.Now() - start < seconds && clock.Now() >= start); };
 
   while (waitGoesOn()) {
-    if (SoundOn) {
-      const float sinceTune = clock.Now() - MusicStart;
-      if (sinceTune >= kTuneLength || sinceTune < 0) {
-        SendMusicCommand("play ");
-        MusicStart = clock.Now();
-      }
+    // The tune is started again when it has had its time or the clock passed
+    // midnight since it started.
+    if (SoundOn && (clock.Now() - MusicStart >= kTuneLength || clock.Now() - MusicStart < 0)) {
+      SendMusicCommand("play ");
+      MusicStart = clock.Now();
     }
     if (GameOver || Dropping) break;
     if (Paused) {
