@@ -89,6 +89,27 @@ TEST(WindowEvents, ActivateShowsTheBackBufferOnceAGameHasStoredItsBoards) {
   EXPECT_EQ(w.window.BoardDC()->At(0, 0), red);
 }
 
+TEST(WindowEvents, EachCopyOntoTheBoardIsPaintedAtOnce) {
+  WindowWorld w;
+  w.window.show();
+  QApplication::processEvents();
+  int paints = 0;
+  struct PaintCounter : QObject {
+    int* paints;
+    explicit PaintCounter(int* p) : paints(p) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++*paints;
+      return false;
+    }
+  } counter(&paints);
+  w.ui().picBoard->installEventFilter(&counter);
+  // A drop copies row after row without processing any events in between.
+  BitBlt(w.window.BoardDC(), 0, 0, 160, 288, w.window.BufferDC(), 1, 1);
+  EXPECT_EQ(paints, 1);
+  BitBlt(w.window.BoardDC(), 0, 0, 160, 288, w.window.BufferDC(), 1, 1);
+  EXPECT_EQ(paints, 2);
+}
+
 TEST(WindowEvents, ClosingEndsTheProgramAndClosesTheTuneOnlyWithSoundsOn) {
   for (bool soundOn : {false, true}) {
     WindowWorld w;

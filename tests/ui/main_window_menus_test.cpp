@@ -50,10 +50,14 @@ void ExpectCaptions(const WindowControls& ui, const CaptionSet& set) {
 
 TEST(Menus, LanguageSwapsTheCaptionSetsAndPausesNothing) {
   WindowWorld w;
+  w.window.show();
   w.window.SetGerman();
   ExpectCaptions(w.ui(), GermanCaptions());
   w.game().Game.Running = -1;
+  const QSize size = w.window.size();
   w.window.LanguageCommand();
+  QApplication::processEvents();  // new menu titles must not resize the window
+  EXPECT_EQ(w.window.size(), size);
   ExpectCaptions(w.ui(), EnglishCaptions());
   w.window.LanguageCommand();
   ExpectCaptions(w.ui(), GermanCaptions());
