@@ -78,8 +78,14 @@ for piece in $(seq 0 80); do
   xdotool key ${moves[piece % ${#moves[@]}]}
   sleep 0.2
   if ((piece == 6)); then
-    xdotool key p
-    sleep 0.5
+    # P does nothing while the next piece is due, so it may take a second press.
+    for _ in 1 2 3; do
+      xdotool key p
+      for _ in $(seq 15); do
+        [[ $(xdotool getwindowname "$main") == "Kolbex32 - Paused" ]] && break 2
+        sleep 0.1
+      done
+    done
     [[ $(xdotool getwindowname "$main") == "Kolbex32 - Paused" ]] || fail "P did not pause"
     import -window root "$work/paused.png"
     "$board_check" "$work/paused.png" "$board_x" "$board_y" || fail "the board on screen is not made of tiles"
