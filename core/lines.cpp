@@ -17,8 +17,8 @@ constexpr int kMost16 = std::numeric_limits<std::int16_t>::max();
 
 // Points and effect for one to four rows cleared at once; more earn nothing.
 constexpr std::array<int, 5> kPoints{0, 50, 150, 500, 1000};
-constexpr std::array<const char*, 5> kLineSound{nullptr, "Sound\\Sound4.wav", "Sound\\Sound5.wav",
-                                                "Sound\\Sound6.wav", "Sound\\Sound7.wav"};
+constexpr std::array<const char*, 5> kLineSound{nullptr, "Sound\\Sound4.wav", "Sound\\Sound5.wav", "Sound\\Sound6.wav",
+                                                "Sound\\Sound7.wav"};
 
 bool RowIsFull(const Board& board, int row) {
   for (int c = 1; c <= kColumns; ++c)

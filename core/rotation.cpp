@@ -7,8 +7,7 @@ namespace kolbex {
 // refused outright: the piece is never nudged aside to make room.
 void Kolbex::RotatePiece() {
   PrevGame = Game;
-  if (const auto next = NextState(Game.PieceType, Game.PieceRot))
-    TryPlace(Game, Game.PieceX, Game.PieceY, *next);
+  if (const auto next = NextState(Game.PieceType, Game.PieceRot)) TryPlace(Game, Game.PieceX, Game.PieceY, *next);
   DrawBoard();
 }
 

@@ -14,7 +14,6 @@ namespace kolbex::testing {
 struct Cell {
   int c, r;
   bool operator==(const Cell&) const = default;
-  auto operator<=>(const Cell&) const = default;
 };
 
 inline std::vector<Cell> CellsOf(int type, int state, int x, int y) {

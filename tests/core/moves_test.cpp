@@ -14,12 +14,12 @@ struct MoveCase {
 
 constexpr MoveCase kMoveCases[] = {
     {1, 1, 3, 7, 1}, {1, 2, 2, 9, 4},                                     // I
-    {2, 1, 3, 8, 2}, {2, 2, 2, 8, 3}, {2, 3, 3, 8, 2}, {2, 4, 3, 9, 3},  // J
-    {3, 1, 3, 8, 2}, {3, 2, 2, 8, 3}, {3, 3, 3, 8, 2}, {3, 4, 3, 9, 3},  // L
+    {2, 1, 3, 8, 2}, {2, 2, 2, 8, 3}, {2, 3, 3, 8, 2},  {2, 4, 3, 9, 3},  // J
+    {3, 1, 3, 8, 2}, {3, 2, 2, 8, 3}, {3, 3, 3, 8, 2},  {3, 4, 3, 9, 3},  // L
     {4, 1, 3, 8, 2}, {4, 2, 2, 8, 3},                                     // Z
     {5, 1, 3, 8, 2}, {5, 2, 2, 8, 3},                                     // S
-    {6, 1, 3, 8, 2}, {6, 2, 2, 8, 3}, {6, 3, 3, 8, 2}, {6, 4, 3, 9, 3},  // T
-    {7, 1, 2, 8, 2}, {7, 0, 2, 8, 2}, {7, -1, 2, 8, 2},                  // O, whatever its state
+    {6, 1, 3, 8, 2}, {6, 2, 2, 8, 3}, {6, 3, 3, 8, 2},  {6, 4, 3, 9, 3},  // T
+    {7, 1, 2, 8, 2}, {7, 0, 2, 8, 2}, {7, -1, 2, 8, 2},                   // O, whatever its state
 };
 
 // The cells one column over that the piece does not cover already.
@@ -42,8 +42,8 @@ TEST_F(MoveTest, EveryCaseStopsExactlyAtTheWallsAndAtBlocksInNewlyCoveredCells) 
         for (int y = 1; y <= kRows; ++y) {
           const auto cells = CellsOf(m.type, m.state, x, y);
           if (!AllInside(cells)) continue;
-          SCOPED_TRACE(::testing::Message() << "type " << m.type << " state " << m.state << " pivot (" << x
-                                            << ", " << y << ") dx " << dx);
+          SCOPED_TRACE(::testing::Message()
+                       << "type " << m.type << " state " << m.state << " pivot (" << x << ", " << y << ") dx " << dx);
           const bool fits = dx < 0 ? x >= m.leftFrom : x <= m.rightUpTo;
           const auto newly = NewlyCovered(cells, dx);
           ASSERT_EQ(int(newly.size()), m.tested);
@@ -114,7 +114,8 @@ TEST_F(MoveTest, TheSpawnedTeeSlidesPastCornerBlocks) {
   game.MoveLeft();
 
   EXPECT_EQ(game.Game.PieceX, 4);
-  for (const Cell cell : {Cell{4, 1}, Cell{3, 2}, Cell{4, 2}, Cell{5, 2}}) EXPECT_EQ(game.Game.Board(cell.c, cell.r), 6);
+  for (const Cell cell : {Cell{4, 1}, Cell{3, 2}, Cell{4, 2}, Cell{5, 2}})
+    EXPECT_EQ(game.Game.Board(cell.c, cell.r), 6);
   EXPECT_EQ(game.Game.Board(5, 1), 0);
   EXPECT_EQ(game.Game.Board(6, 2), 0);
   EXPECT_EQ(window.bufferPaints, 4);
@@ -134,7 +135,7 @@ TEST_F(MoveTest, APieceWithoutShapeOrOffTheBoardStays) {
   struct Odd {
     int type, state, x, y;
   };
-  const Odd odd[] = {{0, 0, 0, 0}, {0, 1, 5, 2}, {1, 3, 5, 2}, {4, 0, 5, 2}, {6, 5, 5, 2},
+  const Odd odd[] = {{0, 0, 0, 0}, {0, 1, 5, 2}, {1, 3, 5, 2},  {4, 0, 5, 2},  {6, 5, 5, 2},
                      {8, 1, 5, 2}, {7, 1, 0, 5}, {7, 1, 10, 5}, {1, 2, 1, 17}, {6, 1, 5, 1}};
   for (const Odd& o : odd) {
     SCOPED_TRACE(::testing::Message() << "type " << o.type << " state " << o.state);

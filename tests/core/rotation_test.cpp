@@ -53,8 +53,8 @@ TEST_F(RotationTest, EveryTurnKeepsItsBoundAndTestsOnlyNewlyCoveredCells) {
     for (int x = 1; x <= kColumns; ++x)
       for (int y = 1; y <= kRows; ++y) {
         if (!AllInside(CellsOf(t.type, t.from, x, y))) continue;
-        SCOPED_TRACE(::testing::Message() << "type " << t.type << " turn " << t.from << "->" << t.to << " pivot ("
-                                          << x << ", " << y << ")");
+        SCOPED_TRACE(::testing::Message()
+                     << "type " << t.type << " turn " << t.from << "->" << t.to << " pivot (" << x << ", " << y << ")");
         const int bounded = t.axis == 'x' ? x : y;
         const bool fits = bounded >= t.least && bounded <= t.most;
         const auto newly = At(t.newly, x, y);
