@@ -1,7 +1,8 @@
 // Prints what the desktop's accessibility bus knows of the running program:
-// one line per object, "<depth> <role>\t<name>\t<x> <y> <w> <h>", screen
-// coordinates, line breaks in names shown as "\n". Exits 1 when no program
-// is on the bus.
+// one line per object, "<depth> <role>\t<name>\t<x> <y> <w> <h>\t<value>",
+// screen coordinates, line breaks in names shown as "\n". The value is the
+// text of a text box and "checked" or "unchecked" for a check box. Exits 1
+// when no program is on the bus.
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -55,13 +56,30 @@ class Walker {
       arg >> box[0] >> box[1] >> box[2] >> box[3];
       arg.endStructure();
     }
+    const QString roleText = First(role).toString();
     const QString nameText = First(name).value<QDBusVariant>().variant().toString().replace("\n", "\\n");
-    std::printf("%d %s\t%s\t%d %d %d %d\n", depth, qPrintable(First(role).toString()), qPrintable(nameText), box[0],
-                box[1], box[2], box[3]);
+    std::printf("%d %s\t%s\t%d %d %d %d\t%s\n", depth, qPrintable(roleText), qPrintable(nameText), box[0], box[1],
+                box[2], box[3], qPrintable(Value(node, roleText)));
     for (const Reference& child : Children(node)) Print(child, depth + 1);
   }
 
  private:
+  QString Value(const Reference& node, const QString& role) {
+    if (role == "text") return First(Call(node, "org.a11y.atspi.Text", "GetText", {0, -1})).toString();
+    if (role != "check box") return {};
+    // The state set's first word; bit 4 is "checked".
+    const QDBusArgument states = First(Call(node, "org.a11y.atspi.Accessible", "GetState", {})).value<QDBusArgument>();
+    quint32 low = 0;
+    states.beginArray();
+    if (!states.atEnd()) states >> low;
+    while (!states.atEnd()) {
+      quint32 rest;
+      states >> rest;
+    }
+    states.endArray();
+    return low & (1u << 4) ? "checked" : "unchecked";
+  }
+
   static QVariant First(const QDBusMessage& m) {
     return m.type() == QDBusMessage::ReplyMessage && !m.arguments().isEmpty() ? m.arguments().first() : QVariant();
   }

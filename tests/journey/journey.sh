@@ -68,7 +68,7 @@ preview() {
   echo none
 }
 
-# The filled cells of a board as "column,row" pairs, and their type.
+# The filled cells of a board as "column,row" pairs.
 cells() { awk '{ for (c = 1; c <= 10; c++) if (substr($0, c, 1) != "0") printf "%d,%d ", c, NR }' <<<"$1"; }
 shifted() {  # cells dx dy
   local out="" cell
@@ -87,6 +87,13 @@ label_at() {
 shown() {  # label name: visible on screen
   a11y && awk -F'\t' -v name="$1" '$1 ~ /label$/ && $2 == name && $3 !~ / 0 0$/ { found = 1 } END { exit !found }' \
     "$work/a11y.txt"
+}
+
+click() {  # role name: a click in the middle of the visible object
+  local x y
+  read -r x y < <(awk -F'\t' -v role="$1" -v name="$2" '$1 ~ (" " role "$") && $2 == name && $3 !~ / 0 0$/ { split($3, b, " "); print b[1] + int(b[3] / 2), b[2] + int(b[4] / 2); exit }' "$work/a11y.txt")
+  [[ -n ${x:-} ]] || fail "no $1 $2 on screen"
+  xdotool mousemove --sync "$x" "$y" click 1
 }
 
 # --- Running the program -------------------------------------------------------
@@ -150,7 +157,7 @@ started=$(now_ms)
 start "$folder"
 sleep 1
 locate
-check "the client area is 567 x 367" grep -qP "^2 filler\t\t$client_x $client_y 567 367$" "$work/a11y.txt"
+check "the client area is 567 x 367" grep -qP "^2 filler\t\t$client_x $client_y 567 367\t" "$work/a11y.txt"
 check "scores.lst is the 80-byte default" cmp -s "$folder/scores.lst" "$work/default.lst"
 check "Options.ini holds the defaults with DE" cmp -s "$folder/Options.ini" \
   <(printf '[Kolbex32]\r\nStart Level=0\r\nLinien f\xfcllen=False\r\nSounds spielen=False\r\nSprache starten=DE\r\n')
@@ -285,6 +292,14 @@ step "restart"
 start "$folder"
 sleep 1
 locate
+key F4
+dialog=$(box Optionen) || fail "no options dialog after the restart"
+a11y
+check "the start level reads back" grep -qP "^2 text\t\t[0-9 ]+\t3$" "$work/a11y.txt"
+check "the sounds read back" grep -qP "^2 check box\tSounds spielen\t[0-9 ]+\tchecked$" "$work/a11y.txt"
+check "pre-filled rows stay off" grep -qP "^2 check box\tGef.llte Linien beim Start\t[0-9 ]+\tunchecked$" "$work/a11y.txt"
+click "push button" Cancel
+sleep 0.3
 
 # --- 6. Language and about panel ------------------------------------------------
 
@@ -299,8 +314,7 @@ check "F8 again gives the German captions" has $'label\tVorschau:'
 key F7
 sleep 0.3
 check "F7 shows the about panel" shown "Dorvu Morvane Version 1.1"
-read -r ok_x ok_y < <(awk -F'\t' '$1 ~ /push button$/ && $2 == "OK" && $3 !~ / 0 0$/ { split($3, b, " "); print b[1] + b[3] / 2, b[2] + b[4] / 2 }' "$work/a11y.txt")
-xdotool mousemove --sync "$ok_x" "$ok_y" click 1
+click "push button" OK
 sleep 0.3
 ! shown "Dorvu Morvane Version 1.1" || fail "OK does not hide the about panel"
 
