@@ -44,6 +44,15 @@ check() {  # description command...
   shift
   "$@" || fail "$what"
 }
+# Succeeds once the command does, trying for up to 5 s: the window answers
+# keys in its own time.
+eventually() {
+  for _ in $(seq 25); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
 
 # --- Reference pictures and screen reading -----------------------------------
 
@@ -88,6 +97,9 @@ shown() {  # label name: visible on screen
   a11y && awk -F'\t' -v name="$1" '$1 ~ /label$/ && $2 == name && $3 !~ / 0 0$/ { found = 1 } END { exit !found }' \
     "$work/a11y.txt"
 }
+hidden() { ! shown "$1"; }
+label_is() { [[ $(label_at "$1" "$2") == "$3" ]]; }  # x y text
+caption_is() { [[ $(xdotool getwindowname "$window") == "$1" ]]; }
 
 click() {  # role name: a click in the middle of the visible object
   local x y
@@ -110,7 +122,6 @@ start() {  # folder [runner...]
   xdotool windowfocus --sync "$window"
 }
 key() { xdotool windowfocus --sync "$window" key --delay 40 "$@"; }
-caption() { xdotool getwindowname "$window"; }
 # A second top-level window with the given title: a message or input box.
 box() {  # title [seconds]
   local id
@@ -131,7 +142,7 @@ ended_within() {  # seconds: the program has ended with status 0 in time
   ((status == 0))
 }
 locate() {  # the client area, the board's and the preview's inner areas, on screen
-  a11y
+  eventually has $'label\t' || fail "the program shows no accessibility objects"
   read -r client_x client_y < <(awk -F'\t' '$1 ~ /label$/ && $2 ~ /^(Vorschau|Next piece):$/ { split($3, b, " "); print b[1] - 416, b[2] - 40; exit }' "$work/a11y.txt")
   [[ -n ${client_x:-} ]] || fail "no preview caption among the accessibility objects"
   read -r board_x board_y < <(awk -F'\t' -v at="$((client_x + 240)) $((client_y + 40)) " '$1 ~ /frame$/ && index($3, at) == 1 { split($3, b, " "); print b[1] + (b[3] - 161) / 2, b[2] + (b[4] - 289) / 2; exit }' "$work/a11y.txt")
@@ -155,7 +166,6 @@ rm -f "$folder/Options.ini" "$folder/scores.lst"
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 started=$(now_ms)
 start "$folder"
-sleep 1
 locate
 check "the client area is 567 x 367" grep -qP "^2 filler\t\t$client_x $client_y 567 367\t" "$work/a11y.txt"
 check "scores.lst is the 80-byte default" cmp -s "$folder/scores.lst" "$work/default.lst"
@@ -197,7 +207,7 @@ check "all four tiles of one type" [ "$(tr -d '0\n' <<<"$first")" == "$type$type
 next=$(preview)
 check "the preview shows a piece, pixel-exact" [ "$next" != none ]
 echo "first piece: type $type; preview: type $next"
-check "paused caption" [ "$(caption)" == "Kolbex32 - Paused" ]
+check "paused caption" eventually caption_is "Kolbex32 - Paused"
 sleep 0.8
 shot
 check "the board stands still while paused" [ "$(board)" == "$first" ]
@@ -232,10 +242,10 @@ fi
 
 key F2
 sleep 0.2
-check "running caption" [ "$(caption)" == "Kolbex32" ]
+check "running caption" eventually caption_is Kolbex32
 key p
 sleep 0.3
-check "P pauses" [ "$(caption)" == "Kolbex32 - Paused" ]
+check "P pauses" eventually caption_is "Kolbex32 - Paused"
 shot
 paused=$(board)
 sleep 1
@@ -243,7 +253,7 @@ shot
 check "the board stands still under P" [ "$(board)" == "$paused" ]
 key p
 sleep 1.2
-check "P resumes" [ "$(caption)" == "Kolbex32" ]
+check "P resumes" eventually caption_is Kolbex32
 shot
 check "the piece falls again" [ "$(board)" != "$paused" ]
 key Down
@@ -263,7 +273,7 @@ for _ in $(seq 150); do
   fi
 done
 [[ -n $game_over ]] || fail "the game never ended"
-has $'label\tGame Over' || fail "no Game Over box"
+eventually has $'label\tGame Over' || fail "no Game Over box"
 score=$(label_at 440 160)
 [[ $score =~ ^[0-9]+$ ]] || fail "no score on the display: '$score'"
 echo "game over with $score points"
@@ -271,10 +281,9 @@ xdotool windowfocus --sync "$game_over" key Return
 name_box=$(box Morvane) || fail "no name box titled Morvane"
 xdotool windowfocus --sync "$name_box" type --delay 30 "Journey"
 xdotool key Return
-sleep 1
-check "scores.lst holds the name at place 1 with the score $score" cmp -s "$folder/scores.lst" \
+check "scores.lst holds the name at place 1 with the score $score" eventually cmp -s "$folder/scores.lst" \
   <(printf 'Journey:%s\r\n' "$score"; tail -c 72 "$work/default.lst")
-check "the displays read 0 again" [ "$(label_at 440 160)" == 0 ]
+check "the displays read 0 again" eventually label_is 440 160 0
 
 # --- 5. Options, restart, start level 3 ------------------------------------------
 
@@ -282,19 +291,17 @@ step "options"
 key F4
 dialog=$(box Optionen) || fail "no options dialog"
 xdotool windowfocus --sync "$dialog" key --delay 40 ctrl+a 3 Tab Tab space Return
-sleep 0.5
-check "the options are written" grep -q $'^Start Level=3\r$' "$folder/Options.ini"
+check "the options are written" eventually grep -q $'^Start Level=3\r$' "$folder/Options.ini"
 check "sounds are on" grep -q $'^Sounds spielen=True\r$' "$folder/Options.ini"
 key F5
 check "Exit ends the program with status 0" ended_within 5
 
 step "restart"
 start "$folder"
-sleep 1
 locate
 key F4
 dialog=$(box Optionen) || fail "no options dialog after the restart"
-a11y
+eventually has $'dialog\tOptionen' || fail "the options dialog shows no accessibility objects"
 check "the start level reads back" grep -qP "^2 text\t\t[0-9 ]+\t3$" "$work/a11y.txt"
 check "the sounds read back" grep -qP "^2 check box\tSounds spielen\t[0-9 ]+\tchecked$" "$work/a11y.txt"
 check "pre-filled rows stay off" grep -qP "^2 check box\tGef.llte Linien beim Start\t[0-9 ]+\tunchecked$" "$work/a11y.txt"
@@ -305,23 +312,18 @@ sleep 0.3
 
 step "language and about"
 key F8
-sleep 0.3
-check "F8 gives the English captions" has $'label\tNext piece:'
+check "F8 gives the English captions" eventually has $'label\tNext piece:'
 check "English menus" grep -qF $'menu item\tNew Game' "$work/a11y.txt"
 key F8
-sleep 0.3
-check "F8 again gives the German captions" has $'label\tVorschau:'
+check "F8 again gives the German captions" eventually has $'label\tVorschau:'
 key F7
-sleep 0.3
-check "F7 shows the about panel" shown "Dorvu Morvane Version 1.1"
+check "F7 shows the about panel" eventually shown "Dorvu Morvane Version 1.1"
 click "push button" OK
-sleep 0.3
-! shown "Dorvu Morvane Version 1.1" || fail "OK does not hide the about panel"
+check "OK hides the about panel" eventually hidden "Dorvu Morvane Version 1.1"
 
 step "a game at start level 3"
 key F1
-sleep 0.5
-check "the new game starts at level 3" [ "$(label_at 440 288)" == 3 ]
+check "the new game starts at level 3" eventually label_is 440 288 3
 
 # --- 7. Closing in the middle of a game -----------------------------------------
 
