@@ -98,6 +98,7 @@ shown() {  # label name: visible on screen
     "$work/a11y.txt"
 }
 hidden() { ! shown "$1"; }
+text_is() { a11y && awk -F'\t' -v text="$1" '$1 ~ / text$/ && $4 == text { found = 1 } END { exit !found }' "$work/a11y.txt"; }
 label_is() { [[ $(label_at "$1" "$2") == "$3" ]]; }  # x y text
 caption_is() { [[ $(xdotool getwindowname "$window") == "$1" ]]; }
 
@@ -112,6 +113,8 @@ click() {  # role name: a click in the middle of the visible object
 
 game_pid=""
 window=""
+mapped_at=0
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
 start() {  # folder [runner...]
   local folder=$1
   shift
@@ -119,6 +122,7 @@ start() {  # folder [runner...]
   game_pid=$!
   pids+=("$game_pid")
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kolbex32$' | head -n 1) || fail "the window never showed"
+  mapped_at=$(now_ms)
   xdotool windowfocus --sync "$window"
 }
 key() { xdotool windowfocus --sync "$window" key --delay 40 "$@"; }
@@ -130,6 +134,13 @@ box() {  # title [seconds]
       [[ $id != "$window" ]] && { echo "$id"; return 0; }
     done
     sleep 0.1
+  done
+  return 1
+}
+type_into() {  # window text: types into the window's text box until it holds the text
+  for _ in 1 2 3; do
+    xdotool windowfocus --sync "$1" key ctrl+a BackSpace type --delay 30 "$2"
+    eventually text_is "$2" && return 0
   done
   return 1
 }
@@ -163,8 +174,6 @@ step "first start"
 folder="$work/first start"
 cp -r "$program_dir" "$folder"
 rm -f "$folder/Options.ini" "$folder/scores.lst"
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-started=$(now_ms)
 start "$folder"
 locate
 check "the client area is 567 x 367" grep -qP "^2 filler\t\t$client_x $client_y 567 367\t" "$work/a11y.txt"
@@ -178,17 +187,24 @@ done
 # --- 2. The idle timer's panel --------------------------------------------------
 
 step "high-score panel every 5.8 s"
-wait_until() { while (($(now_ms) - started < $1)); do sleep 0.05; done; }
-wait_until 4000
-shot
-check "the board shows before 5.8 s" [ "$(board_colour_at_centre)" == "#000000" ]
-wait_until 8500
-shot
-check "the high-score panel covers the board after 5.8 s" [ "$(board_colour_at_centre)" != "#000000" ]
-check "the panel lists the table" shown "None"
-wait_until 14000
-shot
-check "the panel hides 5.8 s later" [ "$(board_colour_at_centre)" == "#000000" ]
+# Sampled from the window's mapping on: the panel first covers the board 5.8 s
+# after the window was made (a little before it mapped), then hides 5.8 s later.
+shown_at="" hidden_at=""
+while (($(now_ms) - mapped_at < 16000)) && [[ -z $hidden_at ]]; do
+  shot
+  t=$(($(now_ms) - mapped_at))
+  if [[ $(board_colour_at_centre) == "#000000" ]]; then
+    [[ -n $shown_at ]] && hidden_at=$t
+  elif [[ -z $shown_at ]]; then
+    shown_at=$t
+    check "the panel lists the table" shown "None"
+  fi
+  sleep 0.1
+done
+echo "panel shown at ${shown_at:-never} ms, hidden at ${hidden_at:-never} ms"
+check "the high-score panel covers the board 5.8 s after start" [ -n "$shown_at" ]
+check "it does so no sooner than 4 s and no later than 7.5 s" eval "((shown_at >= 4000 && shown_at <= 7500))"
+check "it hides 5.8 s later" eval "((hidden_at - shown_at >= 5000 && hidden_at - shown_at <= 6600))"
 
 # --- 3. A game: piece, preview, moves, turn, pause, drop ----------------------
 
@@ -279,10 +295,12 @@ score=$(label_at 440 160)
 echo "game over with $score points"
 xdotool windowfocus --sync "$game_over" key Return
 name_box=$(box Morvane) || fail "no name box titled Morvane"
-xdotool windowfocus --sync "$name_box" type --delay 30 "Journey"
+type_into "$name_box" Journey || fail "the name box does not take the name"
 xdotool key Return
-check "scores.lst holds the name at place 1 with the score $score" eventually cmp -s "$folder/scores.lst" \
-  <(printf 'Journey:%s\r\n' "$score"; tail -c 72 "$work/default.lst")
+printf 'Journey:%s\r\n' "$score" >"$work/expected.lst"
+tail -c 72 "$work/default.lst" >>"$work/expected.lst"
+eventually cmp -s "$folder/scores.lst" "$work/expected.lst" ||
+  fail "scores.lst does not hold the name at place 1 with the score $score: $(head -c 40 "$folder/scores.lst" | od -c)"
 check "the displays read 0 again" eventually label_is 440 160 0
 
 # --- 5. Options, restart, start level 3 ------------------------------------------
@@ -290,6 +308,7 @@ check "the displays read 0 again" eventually label_is 440 160 0
 step "options"
 key F4
 dialog=$(box Optionen) || fail "no options dialog"
+eventually has $'dialog\tOptionen' || fail "the options dialog shows no accessibility objects"
 xdotool windowfocus --sync "$dialog" key --delay 40 ctrl+a 3 Tab Tab space Return
 check "the options are written" eventually grep -q $'^Start Level=3\r$' "$folder/Options.ini"
 check "sounds are on" grep -q $'^Sounds spielen=True\r$' "$folder/Options.ini"
