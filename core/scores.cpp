@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "core/kolbex.h"
 #include "core/text_form.h"
 #include "platform/codepage.h"
 #include "platform/safe_file.h"
+#include "platform/text_lines.h"
 
 namespace kolbex {
 
@@ -19,21 +19,6 @@ std::string DefaultText() {
   std::string text;
   for (int i = 0; i < kPlaces; ++i) text += std::string(kDefaultName) + ":0\r\n";
   return text;
-}
-
-// The first ten lines of the file, each without its CR LF (a lone LF ends a
-// line as well); fewer when the file is shorter.
-std::vector<std::string_view> FirstLines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  while (!bytes.empty() && lines.size() < kPlaces) {
-    const std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    bytes.remove_prefix(end + 1);
-  }
-  return lines;
 }
 
 // The table as the program starts, before any load.
@@ -57,7 +42,8 @@ void Kolbex::LoadHighscores() {
     bytes = DefaultText();
   }
 
-  const auto lines = FirstLines(bytes);
+  // Only the first ten lines count; a longer file keeps old bytes after them.
+  const auto lines = SplitLines(bytes, kPlaces);
   for (int i = 1; i <= kPlaces; ++i) {
     if (std::size_t(i) > lines.size()) {
       HiName[i] = kDefaultName;

@@ -6,6 +6,7 @@
 
 #include "platform/codepage.h"
 #include "platform/safe_file.h"
+#include "platform/text_lines.h"
 
 namespace kolbex {
 
@@ -32,20 +33,6 @@ std::string WithoutLineBreaks(std::string_view text) {
   return out;
 }
 
-// Lines without their ends; CR LF and LF both end a line.
-std::vector<std::string> SplitLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (end == std::string_view::npos) break;
-    bytes.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
 std::optional<std::string_view> SectionName(std::string_view line) {
   line = Trim(line);
   if (line.size() < 2 || line.front() != '[') return std::nullopt;
@@ -65,7 +52,8 @@ struct ProfileText {
 // `section` and `key` in Windows-1252; `utf8Key` the same key in UTF-8.
 ProfileText Locate(std::string_view bytes, std::string_view section, std::string_view key,
                    std::string_view utf8Key) {
-  ProfileText text{SplitLines(bytes)};
+  ProfileText text;
+  for (std::string_view line : SplitLines(bytes)) text.lines.emplace_back(line);
   for (std::size_t i = 0; i < text.lines.size(); ++i) {
     const std::string_view line = text.lines[i];
     if (const auto name = SectionName(line)) {
