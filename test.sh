@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: in a normal
-# build and in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# build and in a build with AddressSanitizer and UndefinedBehaviorSanitizer;
+# then fuzzes the readers of the program's own files for a minute each.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
