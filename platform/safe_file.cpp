@@ -52,6 +52,15 @@ int CreateTemporary(const std::string& path, std::string& tempPath) {
   return -1;
 }
 
+// A folder we may not write in can still hold a file we may write; that file
+// is then rewritten in place, which is not crash-safe but keeps the new data.
+bool OverwriteInPlace(const std::string& path, std::string_view bytes) {
+  Descriptor file(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  if (file.get() < 0) return false;
+  const bool ok = WriteAll(file.get(), bytes) && ::fsync(file.get()) == 0;
+  return file.Close() && ok;
+}
+
 }  // namespace
 
 ReadResult ReadWholeFile(const std::string& path, std::string& bytes) {
@@ -76,7 +85,7 @@ ReadResult ReadWholeFile(const std::string& path, std::string& bytes) {
 bool ReplaceFile(const std::string& path, std::string_view bytes) {
   std::string tempPath;
   Descriptor temp(CreateTemporary(path, tempPath));
-  if (temp.get() < 0) return false;
+  if (temp.get() < 0) return errno == EACCES && OverwriteInPlace(path, bytes);
   struct stat old {};
   bool ok = true;
   if (::stat(path.c_str(), &old) == 0) ok = ::fchmod(temp.get(), old.st_mode & 07777) == 0;

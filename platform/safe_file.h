@@ -14,8 +14,9 @@ ReadResult ReadWholeFile(const std::string& path, std::string& bytes);
 
 // Writes the bytes to a new file beside `path`, flushes it to the disk and
 // renames it over `path`, so that a crash leaves either the old or the new
-// file. An existing file's permissions carry over. Returns false, leaving
-// `path` untouched and no temporary behind, when any step fails.
+// file. An existing file's permissions carry over. When the folder refuses a
+// new file, a writable `path` is rewritten in place instead. Returns false,
+// leaving `path` untouched and no temporary behind, when any step fails.
 bool ReplaceFile(const std::string& path, std::string_view bytes);
 
 }  // namespace kolbex

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -55,6 +57,41 @@ TEST_F(SafeFileTest, FailuresLeaveEverythingAsItWas) {
 
   EXPECT_EQ(ReadWholeFile(Path("no folder/a.txt"), bytes), ReadResult::Missing);
   EXPECT_FALSE(ReplaceFile(Path("no folder/a.txt"), "x"));
+}
+
+}  // namespace
+}  // namespace kolbex
+
+namespace kolbex {
+namespace {
+
+// A folder that refuses new files but holds a writable file: the file is
+// rewritten in place rather than losing the new bytes. Root may write
+// anywhere, so the check runs as an ordinary user in a child process.
+TEST(SafeFileInReadOnlyFolder, RewritesAWritableFileInPlace) {
+  fakes::FakeWorld world;
+  const std::string file = world.folder + "/scores.lst";
+  ASSERT_TRUE(ReplaceFile(file, "old bytes"));
+  const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
+  ASSERT_EQ(::chown(world.folder.c_str(), user, gid_t(-1)), 0);
+  ASSERT_EQ(::chown(file.c_str(), user, gid_t(-1)), 0);
+  ASSERT_EQ(::chmod(world.folder.c_str(), 0555), 0);
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && ::setresuid(user, user, user) != 0) ::_exit(2);
+    const bool rewritten = ReplaceFile(file, "new");
+    const bool created = ReplaceFile(world.folder + "/other.txt", "x");
+    ::_exit(rewritten && !created ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::chmod(world.folder.c_str(), 0755);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::string bytes;
+  EXPECT_EQ(ReadWholeFile(file, bytes), ReadResult::Ok);
+  EXPECT_EQ(bytes, "new");
 }
 
 }  // namespace
