@@ -85,6 +85,9 @@ void MainWindow::BuildControls() {
     (*box)->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     (*box)->setGeometry(240, 40, 161 + 4, 289 + 4);
   }
+  // The board is redrawn at every fall step; it covers all its pixels, so
+  // nothing beneath it needs painting again.
+  ui_.picBoard->setAttribute(Qt::WA_OpaquePaintEvent);
 
   ui_.picNext = new SurfaceView(client);
   ui_.picNext->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);

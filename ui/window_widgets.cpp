@@ -4,10 +4,11 @@
 
 namespace kolbex {
 
-QImage ImageOf(const Surface& surface) {
-  // Pixel is 0xAARRGGBB in native order, which is exactly Format_ARGB32.
+QImage ImageOf(const Surface& surface, QImage::Format format) {
+  // Pixel is 0xAARRGGBB in native order, which is exactly Format_ARGB32 (and
+  // Format_RGB32 where alpha is always 255).
   return QImage(reinterpret_cast<const uchar*>(surface.Data()), surface.Width(), surface.Height(),
-                surface.Width() * int(sizeof(Pixel)), QImage::Format_ARGB32);
+                surface.Width() * int(sizeof(Pixel)), format);
 }
 
 SurfaceView::SurfaceView(QWidget* parent, const Surface* surface) : QFrame(parent), surface_(surface) {}
@@ -23,11 +24,11 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect inner = contentsRect();
   painter.setClipRect(inner);
-  painter.drawImage(inner.topLeft(), ImageOf(*surface_));
+  painter.drawImage(inner.topLeft(), ImageOf(*surface_, QImage::Format_RGB32));
 }
 
 ClientArea::ClientArea(QWidget* parent, const Surface& background)
-    : QWidget(parent), background_(ImageOf(background).copy()) {
+    : QWidget(parent), background_(ImageOf(background, QImage::Format_RGB32).copy()) {
   QPalette grey = palette();
   grey.setColor(QPalette::Window, QColor(128, 128, 128));
   setPalette(grey);

@@ -12,11 +12,12 @@
 
 namespace kolbex {
 
-// A QImage that shares (does not copy) the surface's pixels.
-QImage ImageOf(const Surface& surface);
+// A QImage that shares (does not copy) the surface's pixels. An opaque surface
+// is best shown as Format_RGB32, which paints without a conversion.
+QImage ImageOf(const Surface& surface, QImage::Format format = QImage::Format_ARGB32);
 
-// Shows a surface unscaled from the top-left corner of its inner area; what
-// does not fit is cut off. Repaints whenever the surface reports a change.
+// Shows an opaque surface unscaled from the top-left corner of its inner area;
+// what does not fit is cut off.
 class SurfaceView : public QFrame {
  public:
   SurfaceView(QWidget* parent, const Surface* surface = nullptr);
