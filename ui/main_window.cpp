@@ -46,7 +46,10 @@ MainWindow::MainWindow(WindowServices services)
       game_(Ports{services.clock, ChoosePump(services, ownPump_), services.random, services.media, *this},
             services.programFolder) {
   setWindowTitle("Kolbex32");
-  setWindowIcon(QIcon(QPixmap::fromImage(ImageOf(pictures_.Icon()).copy())));
+  // Every window of the program, the options dialog too, carries the icon.
+  const QIcon icon(QPixmap::fromImage(ImageOf(pictures_.Icon()).copy()));
+  QApplication::setWindowIcon(icon);
+  setWindowIcon(icon);
   BuildControls();
   // The board shows each copy at once, also the rows of a drop, which
   // happen while no events are processed.
