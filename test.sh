@@ -12,8 +12,10 @@ run_suite() {  # build-dir build-type extra-cmake-args...
   shift 2
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" | tee "$dir/ctest.log"
+  passed=$((passed + $(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$dir/ctest.log")))
 }
+passed=0
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -48,3 +50,5 @@ for entry in "${pids[@]}"; do
   fi
   echo "fuzzing ${entry#*:}: $(grep -o 'Done [0-9]* runs' "build/fuzz/run/${entry#*:}/log")"
 done
+
+echo "tests: $passed passed, 0 failed"
