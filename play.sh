@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh play
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release
-exec build/release/Kolbex32/Kolbex32 "$@"
+# The game alone: the tests and their packages are test.sh's business.
+cmake -S . -B build/play -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOLBEX_TESTS=OFF >/dev/null
+cmake --build build/play
+exec build/play/Kolbex32/Kolbex32 "$@"
