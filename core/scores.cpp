@@ -85,7 +85,9 @@ void Kolbex::CheckHighscore() {
   const std::string name =
       Outside().window.InputBox("Congratulations!\r\nYou got a High Score!\r\nEnter your name:", "Morvane");
   HiScore[place] = double(Game.Score);
-  HiName[place] = name;
+  // A pasted line break would split the entry's line in the file and shift
+  // every place after it; every other character stays as typed.
+  HiName[place] = WithoutLineBreaks(name);
   SaveHighscores();
   FillHighscores();
 }

@@ -26,13 +26,6 @@ bool SameName(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
-std::string WithoutLineBreaks(std::string_view text) {
-  std::string out;
-  for (char ch : text)
-    if (ch != '\r' && ch != '\n') out += ch;
-  return out;
-}
-
 std::optional<std::string_view> SectionName(std::string_view line) {
   line = Trim(line);
   if (line.size() < 2 || line.front() != '[') return std::nullopt;

@@ -157,12 +157,17 @@ TEST_F(ScoresTest, NamesAreStoredAsTyped) {
       {"J\u00FCrgen", "J\xFCrgen:50\r\n", "J\u00FCrgen"},     // Windows-1252
       {"\u0141ukasz", "?ukasz:50\r\n", "?ukasz"},              // not in Windows-1252
       {"12:30", "12:30:50\r\n", "12:30"},                      // a colon of its own
+      {"Ann\r\nBob:9", "AnnBob:9:50\r\n", "AnnBob:9"},         // pasted line breaks
+      {"\n Al\rBo \n", " AlBo :50\r\n", " AlBo "},              // lone CR and LF, blanks kept
   };
   for (const Case& c : cases) {
     WriteFile(kDefaultFile);
     EndGame(50, c.typed);
     EXPECT_EQ(FileBytes().substr(0, c.line.size()), c.line) << c.typed;
-    EXPECT_EQ(Loaded()[0], (Entry{c.readBack, 50})) << c.typed;
+    EXPECT_EQ(OnPanel()[0].name.find_first_of("\r\n"), std::string::npos) << c.typed;
+    Table expected = DefaultTable();
+    expected[0] = {c.readBack, 50};
+    EXPECT_EQ(Loaded(), expected) << c.typed << ": read back, the whole table";
   }
 }
 
