@@ -3,8 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -24,9 +29,10 @@ enum class Failure { NoAudio, Effect, NoSoundFont, TuneLoad, TunePlay };
 // start-up: a game with sounds off starts as fast as a bare window and never
 // touches the audio device.
 #define KOLBEX_MIXER_CALLS(X)                                                                          \
-  X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(Mix_OpenAudio) X(Mix_Init) X(Mix_Quit) \
-  X(Mix_CloseAudio) X(Mix_AllocateChannels) X(Mix_HaltChannel) X(Mix_HaltMusic) X(Mix_LoadWAV)       \
-  X(Mix_FreeChunk) X(Mix_PlayChannel) X(Mix_SetSoundFonts) X(Mix_LoadMUS) X(Mix_FreeMusic) X(Mix_PlayMusic)
+  X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_SetError) X(SDL_RWFromFP)           \
+  X(Mix_OpenAudio) X(Mix_Init) X(Mix_Quit) X(Mix_CloseAudio) X(Mix_AllocateChannels) X(Mix_HaltChannel) \
+  X(Mix_HaltMusic) X(Mix_LoadWAV_RW) X(Mix_FreeChunk) X(Mix_PlayChannel) X(Mix_SetSoundFonts)           \
+  X(Mix_LoadMUSType_RW) X(Mix_FreeMusic) X(Mix_PlayMusic)
 
 struct MixerLibrary {
 #define KOLBEX_DECLARE(name) decltype(&::name) name = nullptr;
@@ -62,6 +68,7 @@ class SdlMixerBackend : public MixerBackend {
 
  private:
   void Report(Failure kind, const char* what, const char* why);
+  SDL_RWops* OpenSoundFile(const std::string& path);
   Mix_Chunk* Effect(const std::string& path);
 
   MixerLibrary mix_;
@@ -110,11 +117,41 @@ bool SdlMixerBackend::OpenAudio() {
   return true;
 }
 
+// Only a regular file is read: opening a FIFO would wait for a writer, and
+// SDL would take a folder for a file of absurd length and crash on it. The open never waits, and the
+// type is tested on the open descriptor that SDL then reads, so a file swapped
+// after the test is never read. Null, with SDL's error set, for anything else.
+SDL_RWops* SdlMixerBackend::OpenSoundFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    mix_.SDL_SetError("%s: %s", path.c_str(), std::strerror(errno));
+    return nullptr;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    mix_.SDL_SetError("%s is not a regular file", path.c_str());
+    return nullptr;
+  }
+  // O_NONBLOCK changes nothing for the reads of a regular file.
+  FILE* file = ::fdopen(fd, "rb");
+  if (!file) {
+    mix_.SDL_SetError("%s: %s", path.c_str(), std::strerror(errno));
+    ::close(fd);
+    return nullptr;
+  }
+  SDL_RWops* source = mix_.SDL_RWFromFP(file, SDL_TRUE);
+  if (!source) std::fclose(file);
+  return source;
+}
+
 // Effects are kept once loaded; one that fails is tried again next time, in
 // case the file appears.
 Mix_Chunk* SdlMixerBackend::Effect(const std::string& path) {
   if (const auto found = effects_.find(path); found != effects_.end()) return found->second;
-  Mix_Chunk* chunk = mix_.Mix_LoadWAV(path.c_str());
+  SDL_RWops* source = OpenSoundFile(path);
+  if (!source) return nullptr;
+  Mix_Chunk* chunk = mix_.Mix_LoadWAV_RW(source, 1);
   if (chunk) effects_.emplace(path, chunk);
   return chunk;
 }
@@ -137,7 +174,8 @@ bool SdlMixerBackend::LoadTune(const std::string& path) {
     return false;
   }
   mix_.Mix_SetSoundFonts(soundFont_.c_str());
-  Mix_Music* tune = mix_.Mix_LoadMUS(path.c_str());
+  SDL_RWops* source = OpenSoundFile(path);
+  Mix_Music* tune = source ? mix_.Mix_LoadMUSType_RW(source, MUS_MID, 1) : nullptr;
   if (!tune) {
     Report(Failure::TuneLoad, "cannot load the tune", mix_.SDL_GetError());
     return false;

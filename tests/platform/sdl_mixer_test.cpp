@@ -1,11 +1,19 @@
 // The real SDL2_mixer layer, on the dummy audio driver that the tests set.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "platform/sdl/sdl_mixer_backend.h"
 #include "platform/sdl/sdl_multimedia.h"
@@ -99,6 +107,62 @@ TEST_F(SoundFolder, ACorruptTuneDoesNotStopTheGame) {
     media.SendCommand("play \"" + Tune() + "\"");
     media.PlayEffect(Effect(Sounds(), 2));
     media.SendCommand("close \"" + Tune() + "\"");
+  }
+}
+
+// Runs `load` and fails, instead of hanging, when it waits for a writer on
+// the FIFO at `path`: after a generous bound a writer comes and goes, which
+// lets the waiting open return. The load runs on this thread, as in the game.
+bool WithoutWaitingOn(const std::string& path, const std::function<bool()>& load) {
+  std::promise<void> done;
+  std::thread watchdog([&path, finished = done.get_future()] {
+    auto bound = std::chrono::seconds(10);
+    for (bool told = false; finished.wait_for(bound) == std::future_status::timeout; bound = std::chrono::seconds(1)) {
+      if (!std::exchange(told, true)) ADD_FAILURE() << "waited for a writer on " << path;
+      const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) ::close(writer);
+    }
+  });
+  const bool loaded = load();
+  done.set_value();
+  watchdog.join();
+  return loaded;
+}
+
+// Only regular files are sound files: a FIFO would wait for a writer for
+// ever and a folder would be read as a file of absurd length. Either stays
+// silent, and the intact files still play.
+TEST_F(SoundFolder, AFifoOrAFolderInPlaceOfASoundFileStaysSilent) {
+  struct Case {
+    const char* what;
+    std::string name;
+    bool fifo;
+  };
+  const Case cases[] = {
+      {"FIFO effect", "Sound1.wav", true},
+      {"FIFO tune", "Kolbex32.mid", true},
+      {"folder effect", "Sound2.wav", false},
+      {"folder tune", "Kolbex32.mid", false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Sounds() + "/" + c.name;
+    fs::remove_all(path);
+    if (c.fifo)
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << c.what;
+    else
+      fs::create_directory(path);
+    const bool tune = c.name == "Kolbex32.mid";
+
+    auto mixer = MakeSdlMixerBackend();
+    ASSERT_TRUE(mixer->OpenAudio());
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 2; ++round)
+      EXPECT_FALSE(WithoutWaitingOn(path, [&] { return tune ? mixer->LoadTune(path) : mixer->PlayEffect(path); }))
+          << c.what;
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(mixer->PlayTune(path)) << c.what;
+    EXPECT_TRUE(mixer->PlayEffect(Effect(Sounds(), 4))) << c.what;
+    fs::remove_all(path);
   }
 }
 
