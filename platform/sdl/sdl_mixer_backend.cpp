@@ -19,7 +19,6 @@ namespace kolbex {
 
 namespace {
 
-constexpr int kRate = 44100;
 constexpr int kBufferFrames = 1024;  // about 23 ms
 constexpr int kEffectChannel = 0;
 
@@ -32,7 +31,7 @@ enum class Failure { NoAudio, Effect, NoSoundFont, TuneLoad, TunePlay };
   X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_SetError) X(SDL_RWFromFP)           \
   X(Mix_OpenAudio) X(Mix_Init) X(Mix_Quit) X(Mix_CloseAudio) X(Mix_AllocateChannels) X(Mix_HaltChannel) \
   X(Mix_HaltMusic) X(Mix_LoadWAV_RW) X(Mix_FreeChunk) X(Mix_PlayChannel) X(Mix_SetSoundFonts)           \
-  X(Mix_LoadMUSType_RW) X(Mix_FreeMusic) X(Mix_PlayMusic)
+  X(Mix_LoadMUSType_RW) X(Mix_FreeMusic) X(Mix_PlayMusic) X(Mix_Volume) X(Mix_VolumeMusic)
 
 struct MixerLibrary {
 #define KOLBEX_DECLARE(name) decltype(&::name) name = nullptr;
@@ -106,13 +105,15 @@ bool SdlMixerBackend::OpenAudio() {
     Report(Failure::NoAudio, "no sound", mix_.SDL_GetError());
     return false;
   }
-  if (mix_.Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+  if (mix_.Mix_OpenAudio(kMixRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
     Report(Failure::NoAudio, "no sound", mix_.SDL_GetError());
     mix_.SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   mix_.Mix_Init(MIX_INIT_MID);
   mix_.Mix_AllocateChannels(1);
+  mix_.Mix_Volume(kEffectChannel, kEffectVolume);
+  mix_.Mix_VolumeMusic(kMusicVolume);
   open_ = true;
   return true;
 }
