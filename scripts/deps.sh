@@ -8,13 +8,13 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev libsdl2-mixer-dev
           libfluidsynth3 timgm6mb-soundfont fonts-liberation)
 if [[ "${1:-play}" == test ]]; then
   packages+=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils clang libclang-rt-14-dev)
-  # A test renders the tune with FluidSynth itself.
+  # A test renders the tune with FluidSynth itself; bench/ builds the tests too.
   packages+=(libfluidsynth-dev)
   # The journey reads captions through the accessibility bus.
   packages+=(at-spi2-core dbus-daemon libx11-dev)
 fi
 if [[ "${1:-play}" == bench ]]; then
-  packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils)
+  packages+=(libgtest-dev libfluidsynth-dev libbenchmark-dev xvfb xauth xdotool x11-utils)
 fi
 
 missing=()
