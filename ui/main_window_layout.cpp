@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <tuple>
 
+#include "ui/fonts.h"
 #include "ui/main_window.h"
 #include "ui/window_widgets.h"
 
@@ -17,16 +18,6 @@ namespace {
 
 const QColor kGrey(128, 128, 128);
 const QColor kLightGrey(192, 192, 192);
-
-// Sizes are in points at 96 dots per inch. The old faces are drawn with
-// Liberation Sans, which has their metrics (or comes close, for the bitmap one).
-QFont UiFont(double points, QFont::Weight weight, bool italic = false) {
-  QFont font("Liberation Sans");
-  font.setPixelSize(qRound(points * 96.0 / 72.0));
-  font.setWeight(weight);
-  font.setItalic(italic);
-  return font;
-}
 
 QColor SystemColour(QPalette::ColorRole role) { return QApplication::palette().color(role); }
 
