@@ -49,6 +49,9 @@ QLabel* MakeDisplay(QWidget* parent, QRect place, QColor background, QColor text
   QLabel* label =
       MakeLabel(parent, "0", place, UiFont(13.5, QFont::Normal), text, Qt::AlignHCenter | Qt::AlignTop);
   label->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+  // A framed label would indent its text from the border; the number sits
+  // at the top of the inner area as on an unframed label.
+  label->setIndent(0);
   SetFill(label, background);
   return label;
 }
