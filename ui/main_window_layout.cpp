@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <tuple>
 
 #include "ui/fonts.h"
@@ -109,6 +110,14 @@ void MainWindow::BuildControls() {
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
+
+  // The window has its size and place before it loads: the options dialog,
+  // which the start may load, centres itself over them. It opens in the
+  // middle of the screen.
+  adjustSize();
+  QRect place = frameGeometry();
+  place.moveCenter(screen()->availableGeometry().center());
+  move(place.topLeft());
 }
 
 void MainWindow::BuildHighscorePanel() {

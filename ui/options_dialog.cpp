@@ -113,8 +113,11 @@ void OptionsDialog::Run(bool english) {
 
 void OptionsDialog::CenterOver(const QWidget* mainWindow) {
   if (!mainWindow) return;
+  // Outer sizes, frames included. The dialog has never been shown, so its
+  // frame is not known yet: it gets the same frame as the main window (none
+  // either, while the main window has not been shown).
   const QRect outer = mainWindow->frameGeometry();
-  const QRect own = frameGeometry();
+  const QSize own = size() + outer.size() - mainWindow->size();
   move((outer.width() - own.width()) / 2 + outer.left(), (outer.height() - own.height()) / 2 + outer.top());
 }
 
