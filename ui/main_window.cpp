@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/fonts.h"
 #include "ui/game_keys.h"
 #include "ui/languages.h"
 #include "ui/options_dialog.h"
@@ -50,6 +51,9 @@ MainWindow::MainWindow(WindowServices services)
   const QIcon icon(QPixmap::fromImage(ImageOf(pictures_.Icon()).copy()));
   QApplication::setWindowIcon(icon);
   setWindowIcon(icon);
+  // Menus, the options dialog and the message boxes look the same on every
+  // machine, whatever its own default font.
+  QApplication::setFont(DefaultFont());
   BuildControls();
   // The board shows each copy at once, also the rows of a drop, which
   // happen while no events are processed.

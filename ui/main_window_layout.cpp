@@ -6,8 +6,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <tuple>
 
+#include "ui/fonts.h"
 #include "ui/main_window.h"
 #include "ui/window_widgets.h"
 
@@ -17,16 +19,6 @@ namespace {
 
 const QColor kGrey(128, 128, 128);
 const QColor kLightGrey(192, 192, 192);
-
-// Sizes are in points at 96 dots per inch. The old faces are drawn with
-// Liberation Sans, which has their metrics (or comes close, for the bitmap one).
-QFont UiFont(double points, QFont::Weight weight, bool italic = false) {
-  QFont font("Liberation Sans");
-  font.setPixelSize(qRound(points * 96.0 / 72.0));
-  font.setWeight(weight);
-  font.setItalic(italic);
-  return font;
-}
 
 QColor SystemColour(QPalette::ColorRole role) { return QApplication::palette().color(role); }
 
@@ -58,6 +50,9 @@ QLabel* MakeDisplay(QWidget* parent, QRect place, QColor background, QColor text
   QLabel* label =
       MakeLabel(parent, "0", place, UiFont(13.5, QFont::Normal), text, Qt::AlignHCenter | Qt::AlignTop);
   label->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+  // A framed label would indent its text from the border; the number sits
+  // at the top of the inner area as on an unframed label.
+  label->setIndent(0);
   SetFill(label, background);
   return label;
 }
@@ -115,6 +110,14 @@ void MainWindow::BuildControls() {
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
+
+  // The window has its size and place before it loads: the options dialog,
+  // which the start may load, centres itself over them. It opens in the
+  // middle of the screen.
+  adjustSize();
+  QRect place = frameGeometry();
+  place.moveCenter(screen()->availableGeometry().center());
+  move(place.topLeft());
 }
 
 void MainWindow::BuildHighscorePanel() {

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <cmath>
 
 #include "core/kolbex.h"
@@ -23,11 +25,45 @@ Control* Place(Control* control, const char* name, int left, int top, int width,
   return control;
 }
 
-// Check boxes with the caption on the left and the box at the right end.
+// A check box whose caption starts at its left edge, in line with the labels
+// above it, and whose box sits at its right end. Laid out right to left, the
+// style puts the box at the right and leaves the caption the room to its
+// left; the caption itself still reads, and is aligned, left to right.
+class CaptionFirstCheckBox : public QCheckBox {
+ public:
+  explicit CaptionFirstCheckBox(QWidget* parent) : QCheckBox(parent) { setLayoutDirection(Qt::RightToLeft); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    QStyleOptionButton box = option;
+    box.rect = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, box);
+
+    QStyleOptionButton caption = option;
+    caption.rect = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
+    caption.rect.setLeft(option.rect.left());
+    caption.direction = Qt::LeftToRight;
+    painter.setLayoutDirection(Qt::LeftToRight);
+    painter.drawControl(QStyle::CE_CheckBoxLabel, caption);
+    if (!(option.state & QStyle::State_HasFocus)) return;
+
+    // The style frames a caption that ends at the box; ours starts at the left.
+    const int width = style()->itemTextRect(fontMetrics(), caption.rect, Qt::AlignLeft, isEnabled(), text()).width();
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = style()->subElementRect(QStyle::SE_CheckBoxFocusRect, &option, this);
+    focus.rect.translate(width - caption.rect.width(), 0);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+  }
+  // A click anywhere on the control, caption included, ticks it.
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 QCheckBox* CheckBox(QWidget* parent, const char* name, int top) {
-  auto* box = Place(new QCheckBox(parent), name, 8, top, 179, 25);
-  box->setLayoutDirection(Qt::RightToLeft);
-  return box;
+  return Place(new CaptionFirstCheckBox(parent), name, 8, top, 179, 25);
 }
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
@@ -77,8 +113,11 @@ void OptionsDialog::Run(bool english) {
 
 void OptionsDialog::CenterOver(const QWidget* mainWindow) {
   if (!mainWindow) return;
+  // Outer sizes, frames included. The dialog has never been shown, so its
+  // frame is not known yet: it gets the same frame as the main window (none
+  // either, while the main window has not been shown).
   const QRect outer = mainWindow->frameGeometry();
-  const QRect own = frameGeometry();
+  const QSize own = size() + outer.size() - mainWindow->size();
   move((outer.width() - own.width()) / 2 + outer.left(), (outer.height() - own.height()) / 2 + outer.top());
 }
 

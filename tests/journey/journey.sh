@@ -137,6 +137,15 @@ box() {  # title [seconds]
   done
   return 1
 }
+# The options dialog lies centred over the main window.
+centred() {  # dialog
+  local X Y WIDTH HEIGHT wx wy ww wh
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "options dialog at $X,$Y ${WIDTH}x$HEIGHT over the window at $wx,$wy ${ww}x$wh"
+  ((X == wx + (ww - WIDTH) / 2 && Y == wy + (wh - HEIGHT) / 2))
+}
 type_into() {  # window text: types into the window's text box until it holds the text
   for _ in 1 2 3; do
     xdotool windowfocus --sync "$1" key ctrl+a BackSpace type --delay 30 "$2"
@@ -308,6 +317,7 @@ check "the displays read 0 again" eventually label_is 440 160 0
 step "options"
 key F4
 dialog=$(box Optionen) || fail "no options dialog"
+check "the dialog loaded at the first start opens centred over the window" centred "$dialog"
 eventually has $'dialog\tOptionen' || fail "the options dialog shows no accessibility objects"
 xdotool windowfocus --sync "$dialog" key --delay 40 ctrl+a 3 Tab Tab space Return
 check "the options are written" eventually grep -q $'^Start Level=3\r$' "$folder/Options.ini"
@@ -320,6 +330,7 @@ start "$folder"
 locate
 key F4
 dialog=$(box Optionen) || fail "no options dialog after the restart"
+check "the dialog loaded by the first F4 opens centred over the window" centred "$dialog"
 eventually has $'dialog\tOptionen' || fail "the options dialog shows no accessibility objects"
 check "the start level reads back" grep -qP "^2 text\t\t[0-9 ]+\t3$" "$work/a11y.txt"
 check "the sounds read back" grep -qP "^2 check box\tSounds spielen\t[0-9 ]+\tchecked$" "$work/a11y.txt"

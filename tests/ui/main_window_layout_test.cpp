@@ -130,5 +130,21 @@ TEST(MainWindowLayout, FontsAndColoursFollowTheOldFaces) {
   EXPECT_EQ(ui.Command1->text(), "OK");
 }
 
+TEST(MainWindowLayout, DisplaysDrawTheirNumberWhereAnUnframedLabelDoes) {
+  WindowWorld w;
+  const WindowControls& ui = w.ui();
+  for (QLabel* display : {ui.Punktezahl, ui.lblLines, ui.lblLevel}) {
+    // The same text, font, alignment and colours, without the sunken border.
+    QLabel plain(display->text());
+    plain.setFont(display->font());
+    plain.setAlignment(display->alignment());
+    plain.setPalette(display->palette());
+    plain.setAutoFillBackground(true);
+    plain.resize(display->contentsRect().size());
+    const QImage shown = display->grab(display->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, plain.grab().toImage().convertToFormat(QImage::Format_RGB32)) << display->geometry().y();
+  }
+}
+
 }  // namespace
 }  // namespace kolbex::testing

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -135,6 +136,44 @@ TEST_F(OptionsDialogTest, LoadsHiddenWithItsStoredControlsCentredOverTheMainWind
   EXPECT_EQ(OkButton()->text(), "OK");
   EXPECT_EQ(CancelButton()->text(), "Cancel");
   EXPECT_EQ(Fill()->layoutDirection(), Qt::RightToLeft);  // box at the right end
+}
+
+// The leftmost and rightmost columns of the area where the picture differs
+// from the area's top-left pixel, the background; -1 for none.
+std::pair<int, int> InkColumns(const QImage& picture, const QRect& area, int darkerThan = 256) {
+  const QRgb background = picture.pixel(area.topLeft());
+  int first = -1, last = -1;
+  for (int x = area.left(); x <= area.right(); ++x)
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      const QRgb p = picture.pixel(x, y);
+      if (p == background || qGray(p) >= darkerThan) continue;
+      if (first < 0) first = x;
+      last = x;
+      break;
+    }
+  return {first, last};
+}
+
+TEST_F(OptionsDialogTest, CaptionsStartWhereTheLabelsDoAndCheckBoxesEndInTheirBox) {
+  for (const bool english : {false, true}) {
+    RunDialog(english, [&] {
+      const QImage shot = dialog.grab().toImage();
+      auto captionStart = [&](const char* name) {
+        return InkColumns(shot, Control<QWidget>(name)->geometry(), 100).first;
+      };
+      const int labels = captionStart("Label1");
+      EXPECT_NEAR(captionStart("chkLanguage"), labels, 1) << english;
+      for (QCheckBox* box : {Fill(), Sounds()}) {
+        const int start = captionStart(box->objectName().toLatin1());
+        EXPECT_NEAR(start, labels, 1) << english << " " << box->text().toStdString();
+        EXPECT_GE(InkColumns(shot, box->geometry()).second, box->geometry().right() - 2) << english;
+        // A click on the caption ticks the box.
+        const bool ticked = box->isChecked();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(start - box->x() + 3, box->height() / 2));
+        EXPECT_NE(box->isChecked(), ticked) << english << " " << box->text().toStdString();
+      }
+    });
+  }
 }
 
 TEST_F(OptionsDialogTest, FocusStartsInTheLevelBoxAndTabFollowsTheDialogsOrder) {

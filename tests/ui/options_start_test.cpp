@@ -46,5 +46,46 @@ TEST(OptionsStart, OkStoresTheLanguageOnScreen) {
   EXPECT_EQ(w.ui().Label1->text(), "Next piece:");  // OK switches no caption
 }
 
+TEST(OptionsStart, TheDialogOpensCentredOverTheWindowHoweverItWasLoaded) {
+  TestApp();
+  struct Case {
+    const char* loaded;
+    const char* options;  // Options.ini before the start; none: a first start
+  };
+  // Without a stored start level the start writes the defaults, which reads
+  // the dialog's language box and so loads the dialog before the window shows.
+  const Case cases[] = {{"at start-up", nullptr}, {"by the first Options command", "[Kolbex32]\r\nStart Level=2\r\n"}};
+  for (const Case& c : cases) {
+    fakes::FakeWorld world;
+    if (c.options) {
+      ASSERT_TRUE(ReplaceFile(world.folder + "/Options.ini", c.options));
+    }
+    MainWindow window({world.clock, world.random, world.media, world.folder, &world.pump, [] {}});
+    EXPECT_EQ(window.findChild<OptionsDialog*>() == nullptr, c.options != nullptr) << c.loaded;
+    window.show();
+    // Where the dialog opens, frame included.
+    auto opening = [&] {
+      QRect at;
+      QTimer::singleShot(0, &window, [&] {
+        auto* dialog = window.findChild<OptionsDialog*>();
+        at = dialog->frameGeometry();
+        dialog->findChild<QPushButton*>("Command1")->click();
+      });
+      window.OptionsCommand();
+      return at;
+    };
+    const QRect outer = window.frameGeometry();
+    const QRect first = opening();
+    const QPoint centred(outer.left() + (outer.width() - first.width()) / 2,
+                         outer.top() + (outer.height() - first.height()) / 2);
+    EXPECT_EQ(first.topLeft(), centred) << c.loaded << ": dialog at " << first.x() << "," << first.y()
+                                        << ", window at " << outer.x() << "," << outer.y() << " " << outer.width()
+                                        << "x" << outer.height();
+    // Centred once: it reopens where it was, though the window has moved.
+    window.move(window.pos() + QPoint(40, 30));
+    EXPECT_EQ(opening(), first) << c.loaded;
+  }
+}
+
 }  // namespace
 }  // namespace kolbex::testing
