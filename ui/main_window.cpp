@@ -157,9 +157,10 @@ void MainWindow::NewGameCommand() {
   SetMenuEnabled(MenuItem::Pause, true);
   SetTimerEnabled(false);
   SetHighscoreVisible(false);
-  // The game runs inside this command until it is over; it starts once the
-  // menu or key that chose it has finished its own work.
-  QTimer::singleShot(0, this, [this] { game_.NewGame(); });
+  // The game runs inside this command, which returns when the game is over.
+  // Keys and commands already queued behind it thus meet the set-up game in
+  // its first message pass.
+  game_.NewGame();
 }
 
 void MainWindow::PauseCommand() { game_.Paused = !game_.Paused; }
