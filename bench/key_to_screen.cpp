@@ -87,9 +87,10 @@ int main(int argc, char** argv) {
     std::fflush(nullptr);
     std::_Exit(0);  // the game would otherwise run on to its end
   };
+  // New Game returns only when the game is over; the measurement runs inside it.
   QTimer::singleShot(0, &window, [&] {
-    window.NewGameCommand();
     QTimer::singleShot(100, measure);
+    window.NewGameCommand();
   });
   return app.exec();
 }

@@ -24,9 +24,11 @@ void Kolbex::GameLoop() {
     SendMusicCommand("play ");
     MusicStart = out.clock.Now();
   }
+  // Cleared before the first message pass, so that an End Game command that
+  // waited there behind New Game ends this game instead of being lost.
+  GameOver = false;
   out.pump.ProcessPending();
   out.random.Reseed(out.clock.Now());
-  GameOver = false;
   NeedPiece = true;
   Game.NextPiece = RandomPieceType(out.random);
 

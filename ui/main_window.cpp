@@ -114,24 +114,33 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) KeyPreview(watched, static_cast<QKeyEvent*>(event));
+  if (event->type() == QEvent::KeyPress && KeyPreview(watched, static_cast<QKeyEvent*>(event))) return true;
   return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::KeyPreview(QObject* receiver, QKeyEvent* key) {
-  // A key that no one takes travels up to the parents; only its first
-  // receiver in this window counts. Keys steering the open menu bar are the
-  // menu's own.
+bool MainWindow::MenuOpen() const {
+  // A drop-down shows, or the menu bar is being walked with the keyboard.
+  return QApplication::activePopupWidget() || (menuBar()->hasFocus() && menuBar()->activeAction());
+}
+
+bool MainWindow::KeyPreview(QObject* receiver, QKeyEvent* key) {
+  if (MenuOpen()) return false;
+  // A key that no one takes travels up to the parents, past this filter each
+  // time; only its first receiver in this window counts.
   QWidget* first = QApplication::focusWidget();
   if (!first || first->window() != this) first = this;
-  if (receiver != first || qobject_cast<QMenuBar*>(first)) return;
+  if (receiver != first) return false;
 
+  // A key the window acts on goes no further: a menu bar holding the focus
+  // would otherwise start walking its menus with it.
   if (const int code = GameKeyCode(key->key())) {
     game_.KeyDown(code);
-    return;
+    return true;
   }
   const bool confirms = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape;
-  if (confirms && ui_.Frame1->isVisibleTo(this)) ui_.Command1->click();
+  if (!confirms || !ui_.Frame1->isVisibleTo(this)) return false;
+  ui_.Command1->click();
+  return true;
 }
 
 void MainWindow::Timer1Tick() {
@@ -152,9 +161,10 @@ void MainWindow::NewGameCommand() {
   SetMenuEnabled(MenuItem::Pause, true);
   SetTimerEnabled(false);
   SetHighscoreVisible(false);
-  // The game runs inside this command until it is over; it starts once the
-  // menu or key that chose it has finished its own work.
-  QTimer::singleShot(0, this, [this] { game_.NewGame(); });
+  // The game runs inside this command, which returns when the game is over.
+  // Keys and commands already queued behind it thus meet the set-up game in
+  // its first message pass.
+  game_.NewGame();
 }
 
 void MainWindow::PauseCommand() { game_.Paused = !game_.Paused; }

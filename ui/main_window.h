@@ -130,7 +130,9 @@ class MainWindow : public QMainWindow, public GameWindow {
   void BuildMenus();
   void Load();
   void Resized();
-  void KeyPreview(QObject* receiver, QKeyEvent* key);
+  // Whether the key is the window's alone and goes no further.
+  bool KeyPreview(QObject* receiver, QKeyEvent* key);
+  bool MenuOpen() const;
   OptionsDialog& Options();
 
   std::unique_ptr<QtMessagePump> ownPump_;

@@ -72,6 +72,11 @@ void MainWindow::BuildControls() {
   client->setFont(UiFont(8.25, QFont::Bold));
   setCentralWidget(client);
   ui_.client = client;
+  // The client area holds the keyboard focus whenever no menu has it: the menu
+  // bar hands the focus back to it when its keyboard navigation ends, and a
+  // click into the window takes it back from the menu bar.
+  client->setFocusPolicy(Qt::StrongFocus);
+  client->setFocus();
 
   // A fixed single border of two pixels around the 161 x 289 inner area; the
   // back buffer lies beneath the visible board and is never seen.

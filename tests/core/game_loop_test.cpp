@@ -108,6 +108,24 @@ TEST_F(GameRun, AWholeGameFromSetUpToGameOver) {
                       "highscore shown", "score 0", "lines 0", "level 0", "timer on"}));
 }
 
+// End Game waiting in the queue behind New Game meets the set-up game in its
+// first message pass: the first piece spawns and the game ends.
+TEST_F(GameRun, EndGameAtTheFirstMessagePassEndsTheGameAfterItsFirstPiece) {
+  ScriptTypes({7, 2});
+  At(0.0, [this] {
+    EXPECT_EQ(game.Game.Running, -1);
+    game.GameOver = true;
+  });
+
+  game.NewGame();
+
+  Board expected;
+  for (auto [c, r] : {std::pair{5, 1}, {6, 1}, {5, 2}, {6, 2}}) expected(c, r) = 7;
+  EXPECT_EQ(game.Game.Board, expected);
+  EXPECT_EQ(game.Game.Running, 0);
+  EXPECT_EQ(world.clock.now, 0.0);  // no wait has passed
+}
+
 // The drop bonus is the rows the pivot fell from the first Down press.
 TEST_F(GameRun, DropBonus) {
   struct Case {

@@ -351,9 +351,14 @@ check "F7 shows the about panel" eventually shown "Dorvu Morvane Version 1.1"
 click "push button" OK
 check "OK hides the about panel" eventually hidden "Dorvu Morvane Version 1.1"
 
-step "a game at start level 3"
+step "Alt twice, then a game at start level 3"
+key alt alt  # the menu bar takes the keyboard and gives it back
 key F1
 check "the new game starts at level 3" eventually label_is 440 288 3
+key F2
+sleep 0.3
+shot
+check "after the menu bar had the keyboard, Left moves the piece 16 px" moved Left -1
 
 # --- 7. Closing in the middle of a game -----------------------------------------
 

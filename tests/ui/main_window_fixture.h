@@ -2,6 +2,7 @@
 // A main window wired to fakes in a fresh program folder, for the window tests.
 #include <QApplication>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "tests/fakes/fakes.h"
@@ -43,12 +44,15 @@ class ModalAnswerer {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       if (QWidget* box = QApplication::activeModalWidget()) {
         ++answered;
+        if (onAnswer) onAnswer(box);
         box->close();
       }
     });
     timer_.start();
   }
   int answered = 0;
+  // Sees each box just before it is answered.
+  std::function<void(QWidget* box)> onAnswer;
 
  private:
   QTimer timer_;

@@ -1,6 +1,7 @@
 // The menus: items, shortcuts, the two menu states, the caption sets, and a
 // whole game started and ended from the menus.
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -134,12 +135,8 @@ TEST(Menus, NewGameRunsAWholeGameBetweenTheTwoMenuStates) {
     w.Key(Qt::Key_F3);
   });
 
+  // The whole game runs inside the command: F1 returns when it is over.
   w.Key(Qt::Key_F1);
-  // The command has switched the menus; the game itself starts once the key
-  // press is over.
-  EXPECT_FALSE(ui.mnuNewGame->isEnabled());
-  EXPECT_FALSE(g.Game.Running);
-  QApplication::processEvents();
 
   EXPECT_FALSE(during.newGame);
   EXPECT_TRUE(during.pause);
@@ -156,6 +153,64 @@ TEST(Menus, NewGameRunsAWholeGameBetweenTheTwoMenuStates) {
   EXPECT_TRUE(ui.Highscore->isVisible());
   EXPECT_TRUE(w.window.Timer1().isActive());
   EXPECT_EQ(ui.Punktezahl->text(), "0");
+}
+
+// Two command keys typed back to back wait in the queue together. New Game
+// sets the game up before its first message pass, so the second command
+// meets a running game.
+TEST(Menus, ACommandQueuedBehindNewGameActsOnTheNewGame) {
+  struct Case {
+    const char* name;
+    Qt::Key second;
+    bool ends;  // the game is over before its first wait has passed
+    const char* box;  // a box shown over the paused game, or ""
+  };
+  const Case cases[] = {
+      {"F2 pauses", Qt::Key_F2, false, ""},
+      {"F3 ends the game", Qt::Key_F3, true, ""},
+      {"F4 opens the options over the paused game", Qt::Key_F4, false, "Optionen"},
+      {"F6 pauses", Qt::Key_F6, false, ""},
+      {"F7 pauses and shows the about panel", Qt::Key_F7, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShownWindow w;
+    Kolbex& g = w.game();
+    // The keys below wait in Qt's queue as typed keys wait in the window
+    // system's, and each message pass of the game handles all of them. (A
+    // nested pass of Qt's loop alone would leave events posted before it to a
+    // later pass.)
+    w.world.pump.onProcess = [] {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    };
+
+    ModalAnswerer answerer;
+    std::vector<std::string> duringTheGame;  // the boxes shown, and whether the game was paused then
+    bool over = false;
+    answerer.onAnswer = [&](QWidget* box) {
+      const std::string title = box->windowTitle().toStdString();
+      if (g.Game.Running) duringTheGame.push_back(title + (g.Paused ? " over the paused game" : ""));
+      over = over || title == "Kolbex32";  // "Game Over"
+    };
+    bool waited = false, paused = false;
+    w.world.pump.At(0.25, [&] {
+      waited = true;
+      paused = g.Paused;
+      w.window.EndGameCommand();
+    });
+
+    for (Qt::Key key : {Qt::Key_F1, c.second})
+      for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::postEvent(w.window.windowHandle(), new QKeyEvent(type, key, Qt::NoModifier));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return over; }));
+
+    EXPECT_EQ(waited, !c.ends);
+    EXPECT_EQ(paused, !c.ends);
+    EXPECT_EQ(duringTheGame, *c.box ? std::vector<std::string>{c.box + std::string(" over the paused game")}
+                                    : std::vector<std::string>{});
+    EXPECT_EQ(w.ui().Frame1->isVisible(), c.second == Qt::Key_F7);
+  }
 }
 
 }  // namespace
