@@ -40,7 +40,7 @@ const Folder& TheFolder() {
 
 std::string Bytes(const std::string& path) {
   std::string bytes;
-  kolbex::ReadWholeFile(path, bytes);
+  kolbex::ReadFileStart(path, bytes);
   return bytes;
 }
 

@@ -78,7 +78,7 @@ ProfileText Locate(std::string_view bytes, std::string_view section, std::string
 
 std::string ReadProfileFirstChar(const std::string& path, std::string_view section, std::string_view key) {
   std::string bytes;
-  if (ReadWholeFile(path, bytes) != ReadResult::Ok) return "";
+  if (ReadFileStart(path, bytes) != ReadResult::Ok) return "";
   const ProfileText text = Locate(bytes, Utf8ToCp1252(section), Utf8ToCp1252(key), key);
   if (text.keyLine == std::string::npos) return "";
   const std::string_view line = text.lines[text.keyLine];
@@ -89,7 +89,7 @@ std::string ReadProfileFirstChar(const std::string& path, std::string_view secti
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value) {
   std::string bytes;
-  if (ReadWholeFile(path, bytes) == ReadResult::Unreadable) return false;
+  if (ReadFileStart(path, bytes) == ReadResult::Unreadable) return false;
   const std::string cleanKey = WithoutLineBreaks(key);
   const std::string fileSection = Utf8ToCp1252(WithoutLineBreaks(section));
   const std::string fileKey = Utf8ToCp1252(cleanKey);

@@ -18,7 +18,7 @@ class ProfileTest : public ::testing::Test {
   void WriteFixture(const std::string& bytes) { ASSERT_TRUE(ReplaceFile(path, bytes)); }
   std::string FileBytes() {
     std::string bytes;
-    EXPECT_EQ(ReadWholeFile(path, bytes), ReadResult::Ok);
+    EXPECT_EQ(ReadFileStart(path, bytes), ReadResult::Ok);
     return bytes;
   }
 };
