@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/safe_file.h"
@@ -133,6 +136,25 @@ TEST_F(OptionsTest, ALinkedFileKeepsItsLink) {
   EXPECT_EQ(ReadFileStart(world.folder + "/shared/Options.ini", bytes), ReadResult::Ok);
   EXPECT_EQ(bytes, OptionsFile("Start Level=6\r\n", "False", "False", "DE"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(world.folder), std::filesystem::directory_iterator()), 2);
+}
+
+// The file is read as a stream: 16 MB of empty lines, which the start reads
+// four times and saves the defaults into, cost little memory.
+TEST_F(OptionsTest, AHugeFileCostsLittleMemory) {
+  constexpr std::size_t kLines = 16 * 1024 * 1024;
+  WriteFile(std::string(kLines, '\n'));
+  const auto end = fakes::RunInChild([&] {
+    const long before = fakes::PeakMemoryKb();
+    game.LoadOptions();
+    const long grown = fakes::PeakMemoryKb() - before;
+    if (grown >= 64 * 1024) std::fprintf(stderr, "memory grew by %ld kB\n", grown);
+    return game.StartLevel == 0 && world.window.language == "DE" && grown < 64 * 1024;
+  });
+  EXPECT_EQ(end, fakes::ChildEnd::Passed);
+  EXPECT_EQ(std::filesystem::file_size(path), 2 * kLines + kDefaults.size());
+  std::ifstream file(path, std::ios::binary);
+  file.seekg(std::streamoff(2 * kLines - 4));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "\r\n\r\n" + kDefaults);
 }
 
 TEST(OptionsReadOnlyFolderTest, StartsWithTheDefaultsInMemory) {
