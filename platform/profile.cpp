@@ -8,17 +8,11 @@
 #include "platform/codepage.h"
 #include "platform/profile_scan.h"
 #include "platform/safe_file.h"
+#include "platform/text_lines.h"
 
 namespace kolbex {
 
 namespace {
-
-std::string WithoutLineBreaks(std::string_view text) {
-  std::string out;
-  for (char ch : text)
-    if (ch != '\r' && ch != '\n') out += ch;
-  return out;
-}
 
 // Scans the old file for the section and the keys.
 bool Scan(const FileChunks& file, ProfileScanner& scanner) {

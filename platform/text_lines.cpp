@@ -15,4 +15,11 @@ std::vector<std::string_view> SplitLines(std::string_view bytes, std::size_t mos
   return lines;
 }
 
+std::string WithoutLineBreaks(std::string_view text) {
+  std::string out;
+  for (char ch : text)
+    if (ch != '\r' && ch != '\n') out += ch;
+  return out;
+}
+
 }  // namespace kolbex
