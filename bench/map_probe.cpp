@@ -1,8 +1,10 @@
 // Starts a program and reports how long it takes until its first top-level
 // window is mapped on the X display, then its peak resident memory a second
-// later; the program is then terminated.
+// later; the program is then terminated. A program that ends, or shows no
+// window within two minutes, fails the probe.
 // Usage: map_probe <program> [args...]   prints "<map-ms> <VmHWM-kB>"
 #include <X11/Xlib.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,10 +46,26 @@ int main(int argc, char** argv) {
   }
   // Without a window manager the program's own top-level window is mapped as
   // a child of the root; menus and tool tips are override-redirect.
-  for (;;) {
-    XEvent event;
-    XNextEvent(display, &event);
-    if (event.type == MapNotify && !event.xmap.override_redirect) break;
+  for (bool mapped = false; !mapped;) {
+    while (!mapped && XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      mapped = event.type == MapNotify && !event.xmap.override_redirect;
+    }
+    if (mapped) break;
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      std::fprintf(stderr, "map_probe: the program ended (status %d) before its window showed\n", status);
+      return 1;
+    }
+    if (std::chrono::steady_clock::now() - start > std::chrono::minutes(2)) {
+      std::fprintf(stderr, "map_probe: no window within two minutes\n");
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      return 1;
+    }
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, 100);
   }
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   sleep(1);

@@ -36,11 +36,13 @@ void Kolbex::LoadOptions() {
 }
 
 void Kolbex::SaveOptions() {
-  const std::string path = FullPath(kOptionsFile);
-  WriteProfileString(path, kSection, kStartLevelKey, NumberText(StartLevel));
-  WriteProfileString(path, kSection, kFillLinesKey, BoolText(FillLines));
-  WriteProfileString(path, kSection, kSoundOnKey, BoolText(SoundOn));
-  WriteProfileString(path, kSection, kLanguageKey, Outside().window.LanguageBoxText());
+  const std::string level = NumberText(StartLevel);
+  const std::string fill = BoolText(FillLines);
+  const std::string sound = BoolText(SoundOn);
+  const std::string language = Outside().window.LanguageBoxText();
+  // The four keys in one save: the file is copied once, not four times.
+  WriteProfileStrings(FullPath(kOptionsFile), kSection,
+                      {{kStartLevelKey, level}, {kFillLinesKey, fill}, {kSoundOnKey, sound}, {kLanguageKey, language}});
 }
 
 void Kolbex::DefaultOptions() {

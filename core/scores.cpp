@@ -15,6 +15,13 @@ constexpr int kPlaces = 10;
 constexpr std::string_view kScoresFile = "scores.lst";
 constexpr std::string_view kDefaultName = "None";
 
+// The name box takes at most 32767 characters, so a longer name comes from a
+// damaged file; it is cut to this length. Ten lines of names that long, with
+// their scores, fit in the bytes read, so every table we save reads back as it
+// was, however large the file.
+constexpr std::size_t kLongestName = 32 * 1024;
+constexpr std::size_t kBytesRead = 512 * 1024;
+
 std::string DefaultText() {
   std::string text;
   for (int i = 0; i < kPlaces; ++i) text += std::string(kDefaultName) + ":0\r\n";
@@ -32,8 +39,8 @@ bool NeverFilled(const std::array<std::string, 11>& names, const std::array<doub
 void Kolbex::LoadHighscores() {
   const std::string path = FullPath(kScoresFile);
   std::string bytes;
-  ReadResult read = ReadWholeFile(path, bytes);
-  if (read == ReadResult::Missing && ReplaceFile(path, DefaultText())) read = ReadWholeFile(path, bytes);
+  ReadResult read = ReadFileStart(path, bytes, kBytesRead);
+  if (read == ReadResult::Missing && ReplaceFile(path, DefaultText())) read = ReadFileStart(path, bytes, kBytesRead);
 
   if (read != ReadResult::Ok) {
     // A file we cannot read is left alone, and the table lives in memory: it
@@ -54,7 +61,7 @@ void Kolbex::LoadHighscores() {
     // typed with colons of its own.
     const std::string_view line = lines[std::size_t(i - 1)];
     const std::size_t colon = line.rfind(':');
-    HiName[i] = Cp1252ToUtf8(line.substr(0, colon));
+    HiName[i] = Cp1252ToUtf8(line.substr(0, std::min(colon, kLongestName)));
     HiScore[i] = colon == std::string_view::npos ? 0 : LeadingNumber(line.substr(colon + 1));
   }
 }
@@ -65,11 +72,7 @@ void Kolbex::SaveHighscores() {
 
   // The new text is laid over the old bytes, so the file never shrinks. A file
   // that cannot be read is never replaced.
-  const std::string path = FullPath(kScoresFile);
-  std::string old;
-  if (ReadWholeFile(path, old) == ReadResult::Unreadable) return;
-  if (old.size() > text.size()) text += old.substr(text.size());
-  ReplaceFile(path, text);
+  OverlayFile(FullPath(kScoresFile), text);
 }
 
 void Kolbex::CheckHighscore() {

@@ -1,7 +1,9 @@
 // Arbitrary bytes as "Options.ini", then one of the game's keys written with an
 // arbitrary value: nothing may crash or leak, the key must read back as it
 // would from a fresh file, the other keys must keep their values, and a second
-// identical write must leave the file as it is.
+// identical write must leave the file as it is. In one run of eight, empty
+// lines before the bytes put the end of the first chunk read somewhere in
+// them (not more often: going through a chunk's worth costs time).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
@@ -40,7 +42,7 @@ const Folder& TheFolder() {
 
 std::string Bytes(const std::string& path) {
   std::string bytes;
-  kolbex::ReadWholeFile(path, bytes);
+  kolbex::ReadFileStart(path, bytes);
   return bytes;
 }
 
@@ -53,6 +55,9 @@ void Check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   const std::size_t written = input.ConsumeIntegralInRange<std::size_t>(0, kKeys.size() - 1);
+  const std::size_t padding = input.ConsumeIntegralInRange(0, 7) == 0
+                                  ? kolbex::kFileChunk - input.ConsumeIntegralInRange<std::size_t>(0, 256)
+                                  : 0;
   const std::string value = input.ConsumeRandomLengthString(64);
   const std::string file = input.ConsumeRemainingBytesAsString();
 
@@ -60,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string fresh = TheFolder().path + "/Fresh.ini";
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << file;
+    out << std::string(padding, '\n') << file;
   }
   std::filesystem::remove(fresh);
 

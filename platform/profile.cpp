@@ -1,10 +1,12 @@
 #include "platform/profile.h"
 
 #include <algorithm>
-#include <optional>
-#include <vector>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 
 #include "platform/codepage.h"
+#include "platform/profile_scan.h"
 #include "platform/safe_file.h"
 #include "platform/text_lines.h"
 
@@ -12,97 +14,112 @@ namespace kolbex {
 
 namespace {
 
-bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
+// Scans the old file for the section and the keys.
+bool Scan(const FileChunks& file, ProfileScanner& scanner) {
+  bool more = true;
+  if (!file.Read(0, UINT64_MAX, [&](std::string_view chunk) { return more = scanner.Feed(chunk); })) return false;
+  if (more) scanner.Finish();
+  return true;
 }
 
-char LowerAscii(char ch) { return (ch >= 'A' && ch <= 'Z') ? char(ch - 'A' + 'a') : ch; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
-std::optional<std::string_view> SectionName(std::string_view line) {
-  line = Trim(line);
-  if (line.size() < 2 || line.front() != '[') return std::nullopt;
-  const std::size_t close = line.find(']');
-  if (close == std::string_view::npos) return std::nullopt;
-  return Trim(line.substr(1, close - 1));
-}
-
-// The file's lines, with the place of a section and of a key within it.
-struct ProfileText {
-  std::vector<std::string> lines;
-  std::size_t sectionLine = std::string::npos;  // its "[...]" line
-  std::size_t sectionEnd = 0;                   // one past its last non-empty line
-  std::size_t keyLine = std::string::npos;
-};
-
-// `section` and `key` in Windows-1252; `utf8Key` the same key in UTF-8.
-ProfileText Locate(std::string_view bytes, std::string_view section, std::string_view key,
-                   std::string_view utf8Key) {
-  ProfileText text;
-  for (std::string_view line : SplitLines(bytes)) text.lines.emplace_back(line);
-  for (std::size_t i = 0; i < text.lines.size(); ++i) {
-    const std::string_view line = text.lines[i];
-    if (const auto name = SectionName(line)) {
-      if (text.sectionLine != std::string::npos) break;
-      if (SameName(*name, section)) {
-        text.sectionLine = i;
-        text.sectionEnd = i + 1;
+// Copies the lines from `from` (a line start) up to `to` (a line start, or
+// the end of the file) with CR LF line ends, the last line's included.
+bool CopyLines(const FileChunks& file, std::uint64_t from, std::uint64_t to, FileOutput& out) {
+  const std::unique_ptr<char[]> converted(new char[2 * kFileChunk]);
+  char last = '\n';
+  bool written = true;
+  const bool read = file.Read(from, to, [&](std::string_view chunk) {
+    char* end = converted.get();
+    const char* const chunkEnd = chunk.data() + chunk.size();
+    for (const char* p = chunk.data(); p < chunkEnd;) {
+      // Empty lines, which most of a huge file may be, go eight bytes at a time.
+      if (chunkEnd - p >= 8 && WordAt(p) == kFourCRLF) {
+        end = std::copy_n(p, 8, end);
+        p += 8;
+        last = '\n';
+        continue;
       }
-      continue;
+      if (chunkEnd - p >= 8 && last != '\r' && WordAt(p) == kEightLF) {
+        std::memcpy(end, &kFourCRLF, 8);
+        std::memcpy(end + 8, &kFourCRLF, 8);
+        end += 16;
+        p += 8;
+        last = '\n';
+        continue;
+      }
+      const char ch = *p++;
+      if (ch == '\n' && last != '\r') *end++ = '\r';
+      *end++ = last = ch;
     }
-    if (text.sectionLine == std::string::npos) continue;
-    if (!Trim(line).empty()) text.sectionEnd = i + 1;
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos || text.keyLine != std::string::npos) continue;
-    const std::string_view lineKey = Trim(line.substr(0, equals));
-    if (SameName(lineKey, key) || SameName(lineKey, utf8Key)) text.keyLine = i;
-  }
-  return text;
+    return written = out.Write(std::string_view(converted.get(), std::size_t(end - converted.get())));
+  });
+  if (!read || !written) return false;
+  if (last == '\n') return true;
+  return out.Write(last == '\r' ? "\n" : "\r\n");
 }
+
+// A stretch of the old file, [start, end), and what takes its place.
+struct Edit {
+  std::uint64_t start;
+  std::uint64_t end;
+  std::string text;
+};
 
 }  // namespace
 
 std::string ReadProfileFirstChar(const std::string& path, std::string_view section, std::string_view key) {
-  std::string bytes;
-  if (ReadWholeFile(path, bytes) != ReadResult::Ok) return "";
-  const ProfileText text = Locate(bytes, Utf8ToCp1252(section), Utf8ToCp1252(key), key);
-  if (text.keyLine == std::string::npos) return "";
-  const std::string_view line = text.lines[text.keyLine];
-  const std::string_view value = Trim(line.substr(line.find('=') + 1));
-  return value.empty() ? "" : Cp1252ToUtf8(value.substr(0, 1));
+  ProfileScanner scanner(Utf8ToCp1252(section), {{Utf8ToCp1252(key), std::string(key)}}, true);
+  bool more = true;
+  if (ReadFileChunks(path, [&](std::string_view chunk) { return more = scanner.Feed(chunk); }) != ReadResult::Ok)
+    return "";
+  if (more) scanner.Finish();
+  const auto& found = scanner.Layout().keys.front();
+  return found ? Cp1252ToUtf8(found->valueFirst) : "";
 }
 
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value) {
-  std::string bytes;
-  if (ReadWholeFile(path, bytes) == ReadResult::Unreadable) return false;
-  const std::string cleanKey = WithoutLineBreaks(key);
-  const std::string fileSection = Utf8ToCp1252(WithoutLineBreaks(section));
-  const std::string fileKey = Utf8ToCp1252(cleanKey);
-  ProfileText text = Locate(bytes, fileSection, fileKey, cleanKey);
+  return WriteProfileStrings(path, section, {{key, value}});
+}
 
-  const std::string entry = fileKey + "=" + Utf8ToCp1252(WithoutLineBreaks(value));
-  auto& lines = text.lines;
-  if (text.keyLine != std::string::npos) {
-    lines[text.keyLine] = entry;
-  } else if (text.sectionLine != std::string::npos) {
-    lines.insert(lines.begin() + std::ptrdiff_t(text.sectionEnd), entry);
-  } else {
-    if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
-    lines.push_back("[" + fileSection + "]");
-    lines.push_back(entry);
+bool WriteProfileStrings(const std::string& path, std::string_view section, const std::vector<ProfileEntry>& entries) {
+  const std::string fileSection = Utf8ToCp1252(WithoutLineBreaks(section));
+  std::vector<ProfileName> keys;
+  std::vector<std::string> lines;
+  for (const auto& [key, value] : entries) {
+    const std::string cleanKey = WithoutLineBreaks(key);
+    keys.push_back({Utf8ToCp1252(cleanKey), cleanKey});
+    lines.push_back(keys.back().file + "=" + Utf8ToCp1252(WithoutLineBreaks(value)) + "\r\n");
   }
 
-  std::string out;
-  for (const std::string& line : lines) out += line + "\r\n";
-  return ReplaceFile(path, out);
+  return RewriteFile(path, [&](const FileChunks& old, FileOutput& out) {
+    ProfileScanner scanner(fileSection, keys, false);
+    if (!Scan(old, scanner)) return false;
+    const ProfileLayout& layout = scanner.Layout();
+
+    // Keys found are set where they stand; the others follow the section's
+    // last line that is not blank, or a new section at the end of the file.
+    std::vector<Edit> edits;
+    std::string added;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      if (const auto& line = layout.keys[k]) edits.push_back({line->start, line->end, lines[k]});
+      else added += lines[k];
+    }
+    if (!added.empty() && layout.sectionFound) {
+      edits.push_back({layout.sectionEnd, layout.sectionEnd, added});
+    } else if (!added.empty()) {
+      const std::string gap = layout.lastLineBlank ? "" : "\r\n";
+      edits.push_back({layout.size, layout.size, gap + "[" + fileSection + "]\r\n" + added});
+    }
+    std::ranges::stable_sort(edits, {}, &Edit::start);
+
+    std::uint64_t at = 0;
+    for (const Edit& edit : edits) {
+      if (!CopyLines(old, at, edit.start, out) || !out.Write(edit.text)) return false;
+      at = edit.end;
+    }
+    return CopyLines(old, at, UINT64_MAX, out);
+  });
 }
 
 }  // namespace kolbex

@@ -3,8 +3,11 @@
 // "key=value" lines). Texts are UTF-8 here and Windows-1252 in the file.
 // Sections and keys match without regard to ASCII case, with the blanks around
 // them ignored; a key stored in UTF-8 by another editor is found as well.
+// The file is read as a stream, so a huge one costs no memory.
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kolbex {
 
@@ -19,5 +22,10 @@ std::string ReadProfileFirstChar(const std::string& path, std::string_view secti
 // and never replaces a file that exists but cannot be read.
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value);
+
+// Sets several keys of one section (distinct keys) in one save of the file,
+// with the result of setting them one after another.
+using ProfileEntry = std::pair<std::string_view, std::string_view>;  // key, value
+bool WriteProfileStrings(const std::string& path, std::string_view section, const std::vector<ProfileEntry>& entries);
 
 }  // namespace kolbex

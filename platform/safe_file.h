@@ -1,22 +1,86 @@
 #pragma once
-// Whole-file reading and crash-safe replacing of the game's data files.
+// Reading and crash-safe saving of the game's data files.
+//
+// Only regular files are read or written: a folder, a FIFO or a device of the
+// data file's name counts as a file that cannot be read, and is opened in a
+// way that never waits. Files are read a chunk at a time, so that a huge file
+// costs time but no memory.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace kolbex {
 
+// How many bytes a file is read at a time.
+inline constexpr std::size_t kFileChunk = 16 * 1024;
+
 enum class ReadResult { Ok, Missing, Unreadable };
 
-// Reads every byte of the file into `bytes`. Missing: no such file (or no such
-// folder). Unreadable: it exists but cannot be read, a folder of that name
-// included; `bytes` is then empty.
-ReadResult ReadWholeFile(const std::string& path, std::string& bytes);
+// Reads the first `most` bytes of the file (all of a shorter one). Missing: no
+// such file (or no such folder). Unreadable: it exists but cannot be read, or
+// is no regular file; `bytes` is then empty.
+ReadResult ReadFileStart(const std::string& path, std::string& bytes, std::size_t most = SIZE_MAX);
 
-// Writes the bytes to a new file beside `path`, flushes it to the disk and
-// renames it over `path`, so that a crash leaves either the old or the new
-// file. An existing file's permissions carry over. When the folder refuses a
-// new file, a writable `path` is rewritten in place instead. Returns false,
-// leaving `path` untouched and no temporary behind, when any step fails.
+// An open file, read a chunk at a time; a file that is not there reads as
+// empty.
+class FileChunks {
+ public:
+  explicit FileChunks(int fd) : fd_(fd) {}
+  // Hands the bytes from `from` up to `to` (or the end of the file) to
+  // `take`, a chunk at a time, until `take` returns false. False when a read
+  // fails.
+  bool Read(std::uint64_t from, std::uint64_t to, const std::function<bool(std::string_view)>& take) const;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Hands the file's bytes to `take` a chunk at a time, from the first byte,
+// until the end or until `take` returns false.
+ReadResult ReadFileChunks(const std::string& path, const std::function<bool(std::string_view)>& take);
+
+// The new bytes of a file being saved.
+class FileOutput {
+ public:
+  explicit FileOutput(int fd) : fd_(fd) {}
+  bool Write(std::string_view bytes);
+  // Leaves `size` bytes of zeros, as a hole where the file system keeps them.
+  bool Skip(std::uint64_t size);
+  // Writes what is still buffered and sets the file's length.
+  bool Finish();
+  std::uint64_t Size() const { return end_ + buffer_.size(); }
+
+ private:
+  bool Flush();
+  int fd_;
+  std::uint64_t end_ = 0;  // where the buffered bytes go
+  std::string buffer_;
+};
+
+// Every save below writes the new file beside the old one, flushes it to the
+// disk and renames it over the old one, so that a crash leaves either the old
+// or the new file. An existing file's permissions carry over. A symbolic link
+// is followed, and the file it names is replaced, so that the link stays.
+// When the folder refuses new files, the file is rewritten in place instead:
+// its extra length is claimed first, so that a full disk leaves it whole.
+//
+// A save returns false and changes nothing when any step fails; in
+// particular it never writes a file that exists but that we may not both read
+// and write, nor anything that is no regular file. Temporary files that an
+// interrupted save of the same file left behind are removed.
+
+// The new file holds exactly `bytes`.
 bool ReplaceFile(const std::string& path, std::string_view bytes);
+
+// `bytes` replace the file's first bytes; the file never gets shorter, and the
+// old bytes past them stay as they were.
+bool OverlayFile(const std::string& path, std::string_view bytes);
+
+// The new file is what `write` puts out, reading the old one as it needs (an
+// empty one when there is none).
+bool RewriteFile(const std::string& path, const std::function<bool(const FileChunks& old, FileOutput& out)>& write);
 
 }  // namespace kolbex

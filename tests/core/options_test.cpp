@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/safe_file.h"
+#include "tests/fakes/child_process.h"
 #include "tests/fakes/fakes.h"
 
 namespace kolbex {
@@ -28,7 +32,7 @@ class OptionsTest : public ::testing::Test {
   void WriteFile(const std::string& bytes) { ASSERT_TRUE(ReplaceFile(path, bytes)); }
   std::string FileBytes() {
     std::string bytes;
-    EXPECT_EQ(ReadWholeFile(path, bytes), ReadResult::Ok);
+    EXPECT_EQ(ReadFileStart(path, bytes), ReadResult::Ok);
     return bytes;
   }
   int LanguageCalls() {
@@ -99,6 +103,58 @@ TEST_F(OptionsTest, SaveWritesAllFourKeysAndKeepsTheRest) {
   game.LoadOptions();
   EXPECT_EQ(game.StartLevel, 7);
   EXPECT_EQ(world.window.language, "EN");
+}
+
+// A FIFO named Options.ini is a file that cannot be read or written: nothing
+// waits for its other end, the start goes on with the defaults in memory, as
+// in a folder that cannot be written, and the FIFO stays.
+TEST_F(OptionsTest, AFifoStartsWithTheDefaultsInMemory) {
+  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  game.StartLevel = 4;
+  const auto end = fakes::RunInChild(
+      [&] {
+        game.LoadOptions();
+        game.SaveOptions();
+        return game.StartLevel == 0 && !game.FillLines && !game.SoundOn && world.window.language == "EN";
+      },
+      false, 20);
+  EXPECT_EQ(end, fakes::ChildEnd::Passed);
+  EXPECT_TRUE(std::filesystem::is_fifo(path));
+}
+
+// A player may link Options.ini to a place of their own: the link stays and
+// the file it names gets the options.
+TEST_F(OptionsTest, ALinkedFileKeepsItsLink) {
+  std::filesystem::create_directory(world.folder + "/shared");
+  std::filesystem::create_symlink("shared/Options.ini", path);
+  game.LoadOptions();
+  EXPECT_EQ(world.window.language, "DE");
+  game.StartLevel = 6;
+  game.SaveOptions();
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
+  std::string bytes;
+  EXPECT_EQ(ReadFileStart(world.folder + "/shared/Options.ini", bytes), ReadResult::Ok);
+  EXPECT_EQ(bytes, OptionsFile("Start Level=6\r\n", "False", "False", "DE"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(world.folder), std::filesystem::directory_iterator()), 2);
+}
+
+// The file is read as a stream: 16 MB of empty lines, which the start reads
+// four times and saves the defaults into, cost little memory.
+TEST_F(OptionsTest, AHugeFileCostsLittleMemory) {
+  constexpr std::size_t kLines = 16 * 1024 * 1024;
+  WriteFile(std::string(kLines, '\n'));
+  const auto end = fakes::RunInChild([&] {
+    const long before = fakes::PeakMemoryKb();
+    game.LoadOptions();
+    const long grown = fakes::PeakMemoryKb() - before;
+    if (grown >= 64 * 1024) std::fprintf(stderr, "memory grew by %ld kB\n", grown);
+    return game.StartLevel == 0 && world.window.language == "DE" && grown < 64 * 1024;
+  });
+  EXPECT_EQ(end, fakes::ChildEnd::Passed);
+  EXPECT_EQ(std::filesystem::file_size(path), 2 * kLines + kDefaults.size());
+  std::ifstream file(path, std::ios::binary);
+  file.seekg(std::streamoff(2 * kLines - 4));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "\r\n\r\n" + kDefaults);
 }
 
 TEST(OptionsReadOnlyFolderTest, StartsWithTheDefaultsInMemory) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/safe_file.h"
+#include "tests/fakes/child_process.h"
 #include "tests/fakes/fakes.h"
 
 namespace kolbex {
@@ -50,7 +54,7 @@ class ScoresTest : public ::testing::Test {
   void WriteFile(const std::string& bytes) { ASSERT_TRUE(ReplaceFile(path, bytes)); }
   std::string FileBytes() {
     std::string bytes;
-    EXPECT_EQ(ReadWholeFile(path, bytes), ReadResult::Ok);
+    EXPECT_EQ(ReadFileStart(path, bytes), ReadResult::Ok);
     return bytes;
   }
   Table Loaded() {
@@ -210,6 +214,89 @@ TEST_F(ScoresTest, AnUnreadableFileIsLeftAloneAndTheTableLivesInMemory) {
   EXPECT_EQ(OnPanel(), expected);
   EXPECT_TRUE(fs::is_directory(path));
   EXPECT_EQ(std::distance(fs::directory_iterator(world.folder), fs::directory_iterator()), 1);
+}
+
+// A FIFO of that name is no file either. Nothing waits for its other end, and
+// the FIFO stays.
+TEST_F(ScoresTest, AFifoIsLeftAloneAndTheTableLivesInMemory) {
+  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  const auto end = fakes::RunInChild(
+      [&] {
+        const bool loaded = Loaded() == DefaultTable();
+        EndGame(30, "Ann");
+        return loaded && InMemory()[0] == Entry{"Ann", 30} && OnPanel()[0] == Entry{"Ann", 30};
+      },
+      false, 20);
+  EXPECT_EQ(end, fakes::ChildEnd::Passed);
+  EXPECT_TRUE(fs::is_fifo(path));
+}
+
+// A player may link scores.lst to a place of their own: the link stays and
+// the file it names gets the new table, or the default one when missing.
+TEST_F(ScoresTest, ALinkedFileKeepsItsLink) {
+  fs::create_directory(world.folder + "/shared");
+  const std::string shared = world.folder + "/shared/scores.lst";
+  fs::create_symlink("shared/scores.lst", path);
+  EXPECT_EQ(Loaded(), DefaultTable());
+  EXPECT_TRUE(fs::is_symlink(path));
+
+  ASSERT_TRUE(ReplaceFile(shared, FileOf(Ladder())));
+  EndGame(95, "Z");
+  Table expected = Ladder();
+  expected.insert(expected.begin() + 1, {"Z", 95});
+  expected.pop_back();
+  EXPECT_TRUE(fs::is_symlink(path));
+  std::string bytes;
+  EXPECT_EQ(ReadFileStart(shared, bytes), ReadResult::Ok);
+  EXPECT_EQ(bytes, FileOf(expected));
+  EXPECT_EQ(std::distance(fs::directory_iterator(world.folder), fs::directory_iterator()), 2);
+}
+
+// Nothing past the tenth line is ever read: a huge file, here 1 GB with all
+// but its first bytes a hole, costs little memory. Its save keeps the old
+// bytes past the new text, and keeps the hole a hole rather than filling the
+// disk with zeros.
+TEST_F(ScoresTest, AHugeFileCostsLittleMemory) {
+  constexpr std::uintmax_t kSize = std::uintmax_t(1) << 30;
+  WriteFile(FileOf(Ladder()));
+  fs::resize_file(path, kSize);
+  Table expected = Ladder();
+  expected.insert(expected.begin() + 1, {"Z", 95});
+  expected.pop_back();
+
+  const auto end = fakes::RunInChild([&] {
+    const long before = fakes::PeakMemoryKb();
+    const bool loaded = Loaded() == Ladder();
+    EndGame(95, "Z");
+    const long grown = fakes::PeakMemoryKb() - before;
+    if (grown >= 64 * 1024) std::fprintf(stderr, "memory grew by %ld kB\n", grown);
+    return loaded && InMemory() == expected && grown < 64 * 1024;
+  });
+  EXPECT_EQ(end, fakes::ChildEnd::Passed);
+  EXPECT_EQ(fs::file_size(path), kSize);
+  std::string bytes;
+  EXPECT_EQ(ReadFileStart(path, bytes, 4096), ReadResult::Ok);
+  EXPECT_EQ(bytes, FileOf(expected) + std::string(4096 - FileOf(expected).size(), '\0'));
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_LT(std::uintmax_t(info.st_blocks) * 512, kSize / 1024);
+}
+
+// A name longer than the name box takes comes from a damaged file. It is cut,
+// so that a table saved from the first bytes of a huge file fits in the bytes
+// read back, and reads back as it was saved.
+TEST_F(ScoresTest, AnOverlongNameIsCutAndTheTableReadsBackAsSaved) {
+  std::string file;
+  for (int i = 0; i < 10; ++i) file += std::string(60000, 'n') + "\r\n";
+  WriteFile(file);
+  Table expected(9, Entry{std::string(32 * 1024, 'n'), 0});
+  expected.push_back({"None", 0});
+  EXPECT_EQ(Loaded(), expected);
+
+  EndGame(0, "Z");
+  expected.insert(expected.begin(), {"Z", 0});
+  expected.pop_back();
+  EXPECT_EQ(Loaded(), expected);
 }
 
 TEST(ScoresReadOnlyFolderTest, TheTableLivesInMemory) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/safe_file.h"
 #include "tests/fakes/fakes.h"
@@ -18,7 +19,7 @@ class ProfileTest : public ::testing::Test {
   void WriteFixture(const std::string& bytes) { ASSERT_TRUE(ReplaceFile(path, bytes)); }
   std::string FileBytes() {
     std::string bytes;
-    EXPECT_EQ(ReadWholeFile(path, bytes), ReadResult::Ok);
+    EXPECT_EQ(ReadFileStart(path, bytes), ReadResult::Ok);
     return bytes;
   }
 };
@@ -84,6 +85,99 @@ TEST_F(ProfileTest, WritesTheKeyAndKeepsEveryOtherLine) {
     WriteFixture(c.before);
     EXPECT_TRUE(WriteProfileString(path, "Kolbex32", c.key, c.value)) << c.name;
     EXPECT_EQ(FileBytes(), c.after) << c.name;
+  }
+}
+
+// The file is read a chunk at a time; wherever a chunk ends, within a line, a
+// line end or a CR LF, the file reads and is written as it would be whole.
+// Empty lines before the text move the chunk's end through it.
+TEST_F(ProfileTest, ChunkEndsChangeNothing) {
+  struct Case {
+    std::string file;
+    std::string key;
+    std::string read;
+    std::string written;  // after writing "Start Level" as 3
+  };
+  const Case cases[] = {
+      {"[Kolbex32]\r\nStart Level=5\r\nSounds spielen=True\r\n", "Sounds spielen", "T",
+       "[Kolbex32]\r\nStart Level=3\r\nSounds spielen=True\r\n"},
+      {"[Other]\r\nStart Level=7\r\n\r\n[ kolbex32 ]\r\n  START level\t=  \tx y \r\n\r\n", "Start Level", "x",
+       "[Other]\r\nStart Level=7\r\n\r\n[ kolbex32 ]\r\nStart Level=3\r\n\r\n"},
+      {"[Kolbex32]\nSounds spielen=\r\r\n\r[x]\r\n", "Sounds spielen", "\r",
+       "[Kolbex32]\r\nSounds spielen=\r\r\n\r[x]\r\nStart Level=3\r\n"},
+      {"[Kolbex32]\r\nx=1\r\n\r\n", "Start Level", "", "[Kolbex32]\r\nx=1\r\nStart Level=3\r\n\r\n"},
+      {"[Other]\nx=1", "x", "", "[Other]\r\nx=1\r\n\r\n[Kolbex32]\r\nStart Level=3\r\n"},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t split = 0; split <= c.file.size(); ++split) {
+      const std::size_t padding = kFileChunk - split;
+      std::ofstream(path, std::ios::binary) << std::string(padding, '\n') << c.file;
+      EXPECT_EQ(ReadProfileFirstChar(path, "Kolbex32", c.key), c.read) << c.file << " split at " << split;
+      EXPECT_TRUE(WriteProfileString(path, "Kolbex32", "Start Level", "3"));
+      const std::string bytes = FileBytes();
+      std::string emptyLines;
+      for (std::size_t i = 0; i < padding; ++i) emptyLines += "\r\n";
+      EXPECT_TRUE(bytes.starts_with(emptyLines)) << c.file << " split at " << split;
+      EXPECT_EQ(bytes.substr(2 * padding), c.written) << c.file << " split at " << split;
+    }
+  }
+}
+
+// Blanks around names and values are dropped however many there are, and a
+// line longer than a chunk is read and replaced whole.
+TEST_F(ProfileTest, LinesLongerThanAChunk) {
+  const std::string blanks(3 * kFileChunk, ' ');
+  const std::string other(3 * kFileChunk, 'x');
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string read;     // "Start Level"
+    std::string written;  // after writing "Start Level" as 3
+  };
+  const Case cases[] = {
+      {"blanks around section, key and value",
+       "[" + blanks + "Kolbex32" + blanks + "]\r\n" + blanks + "Start Level" + blanks + "=" + blanks + "7\r\n", "7",
+       "[" + blanks + "Kolbex32" + blanks + "]\r\nStart Level=3\r\n"},
+      {"a long value", "[Kolbex32]\r\nStart Level=" + other + "\r\nx=1\r\n", "x",
+       "[Kolbex32]\r\nStart Level=3\r\nx=1\r\n"},
+      {"a long key that is not ours", "[Kolbex32]\r\nStart Level" + other + "=5\r\n", "",
+       "[Kolbex32]\r\nStart Level" + other + "=5\r\nStart Level=3\r\n"},
+      {"blanks inside the key", "[Kolbex32]\r\nStart" + blanks + "Level=5\r\n", "",
+       "[Kolbex32]\r\nStart" + blanks + "Level=5\r\nStart Level=3\r\n"},
+      {"a long section name that is not ours", "[Kolbex32" + other + "]\r\nStart Level=5\r\n", "",
+       "[Kolbex32" + other + "]\r\nStart Level=5\r\n\r\n[Kolbex32]\r\nStart Level=3\r\n"},
+      {"a long line without its bracket is no section", "[Kolbex32]\r\n[" + other + "\r\nStart Level=5\r\n", "5",
+       "[Kolbex32]\r\n[" + other + "\r\nStart Level=3\r\n"},
+  };
+  for (const Case& c : cases) {
+    WriteFixture(c.file);
+    EXPECT_EQ(ReadProfileFirstChar(path, "Kolbex32", "Start Level"), c.read) << c.name;
+    EXPECT_TRUE(WriteProfileString(path, "Kolbex32", "Start Level", "3")) << c.name;
+    EXPECT_EQ(FileBytes(), c.written) << c.name;
+  }
+}
+
+// Keys written in one save come out as if written one after another.
+TEST_F(ProfileTest, SeveralKeysInOneSaveAsOneAfterAnother) {
+  const std::vector<ProfileEntry> entries = {
+      {"Start Level", "4"}, {"Linien f\u00FCllen", "True"}, {"Sounds spielen", "False"}, {"Sprache starten", "EN"}};
+  const std::string files[] = {
+      "",
+      "; nothing else",
+      "[Other]\r\nx=1\r\n\r\n",
+      "[Kolbex32]\r\nSounds spielen=True",
+      "[Kolbex32]\r\nSprache starten=DE\r\n\r\n[Other]\r\nStart Level=1\r\n",
+      "[kolbex32]\nLinien f\xC3\xBCllen=x\nStart Level=9\nStart Level=8\n\n\n[Kolbex32]\nSounds spielen=x\n",
+  };
+  const std::string single = world.folder + "/single.ini";
+  for (const std::string& file : files) {
+    WriteFixture(file);
+    ASSERT_TRUE(ReplaceFile(single, file));
+    EXPECT_TRUE(WriteProfileStrings(path, "Kolbex32", entries)) << file;
+    for (const auto& [key, value] : entries) EXPECT_TRUE(WriteProfileString(single, "Kolbex32", key, value));
+    std::string expected;
+    EXPECT_EQ(ReadFileStart(single, expected), ReadResult::Ok);
+    EXPECT_EQ(FileBytes(), expected) << file;
   }
 }
 

@@ -1,19 +1,33 @@
 #include "platform/safe_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
+#include "tests/fakes/child_process.h"
 #include "tests/fakes/fakes.h"
 
 namespace kolbex {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Every way of saving, each putting "new" at the start of the file.
+const std::pair<const char*, std::function<bool(const std::string&)>> kSaves[] = {
+    {"replace", [](const std::string& path) { return ReplaceFile(path, "new"); }},
+    {"overlay", [](const std::string& path) { return OverlayFile(path, "new"); }},
+    {"rewrite",
+     [](const std::string& path) {
+       return RewriteFile(path, [](const FileChunks&, FileOutput& out) { return out.Write("new"); });
+     }},
+};
 
 class SafeFileTest : public ::testing::Test {
  protected:
@@ -22,19 +36,35 @@ class SafeFileTest : public ::testing::Test {
   std::size_t FilesInFolder() const {
     return std::size_t(std::distance(fs::directory_iterator(world.folder), fs::directory_iterator()));
   }
+  std::set<std::string> Names(const std::string& folder) const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+  }
+  std::string Bytes(const std::string& path) const {
+    std::string bytes;
+    EXPECT_EQ(ReadFileStart(path, bytes), ReadResult::Ok) << path;
+    return bytes;
+  }
 };
 
 TEST_F(SafeFileTest, ReplacesAndCreatesFiles) {
   std::string bytes;
-  EXPECT_EQ(ReadWholeFile(Path("a.txt"), bytes), ReadResult::Missing);
+  EXPECT_EQ(ReadFileStart(Path("a.txt"), bytes), ReadResult::Missing);
   ASSERT_TRUE(ReplaceFile(Path("a.txt"), std::string("one\0two", 7)));
-  EXPECT_EQ(ReadWholeFile(Path("a.txt"), bytes), ReadResult::Ok);
+  EXPECT_EQ(ReadFileStart(Path("a.txt"), bytes), ReadResult::Ok);
   EXPECT_EQ(bytes, std::string("one\0two", 7));
 
   ASSERT_TRUE(ReplaceFile(Path("a.txt"), "3"));
-  EXPECT_EQ(ReadWholeFile(Path("a.txt"), bytes), ReadResult::Ok);
+  EXPECT_EQ(ReadFileStart(Path("a.txt"), bytes), ReadResult::Ok);
   EXPECT_EQ(bytes, "3");
   EXPECT_EQ(FilesInFolder(), 1u);  // no temporary left behind
+
+  for (const auto& [how, save] : kSaves) {
+    EXPECT_TRUE(save(Path(how))) << how;
+    EXPECT_EQ(Bytes(Path(how)), "new") << how;
+  }
+  EXPECT_EQ(FilesInFolder(), 1u + std::size(kSaves));
 }
 
 TEST_F(SafeFileTest, KeepsThePermissionsOfTheFileItReplaces) {
@@ -49,14 +79,106 @@ TEST_F(SafeFileTest, KeepsThePermissionsOfTheFileItReplaces) {
 TEST_F(SafeFileTest, FailuresLeaveEverythingAsItWas) {
   fs::create_directory(Path("dir"));
   std::string bytes = "stale";
-  EXPECT_EQ(ReadWholeFile(Path("dir"), bytes), ReadResult::Unreadable);
+  EXPECT_EQ(ReadFileStart(Path("dir"), bytes), ReadResult::Unreadable);
   EXPECT_EQ(bytes, "");
   EXPECT_FALSE(ReplaceFile(Path("dir"), "x"));
   EXPECT_TRUE(fs::is_directory(Path("dir")));
   EXPECT_EQ(FilesInFolder(), 1u);
 
-  EXPECT_EQ(ReadWholeFile(Path("no folder/a.txt"), bytes), ReadResult::Missing);
+  EXPECT_EQ(ReadFileStart(Path("no folder/a.txt"), bytes), ReadResult::Missing);
   EXPECT_FALSE(ReplaceFile(Path("no folder/a.txt"), "x"));
+}
+
+// A FIFO or a device of the file's name is no data file: it reads as a file
+// that cannot be read, without waiting for a FIFO's other end, and no save
+// replaces it.
+TEST_F(SafeFileTest, OnlyRegularFilesAreReadOrSaved) {
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+  fs::create_symlink("/dev/null", Path("device"));
+  for (const char* name : {"fifo", "device"}) {
+    const fakes::ChildEnd end = fakes::RunInChild(
+        [&] {
+          std::string bytes;
+          bool ok = ReadFileStart(Path(name), bytes) == ReadResult::Unreadable &&
+                    ReadFileChunks(Path(name), [](std::string_view) { return true; }) == ReadResult::Unreadable;
+          for (const auto& [how, save] : kSaves) ok = !save(Path(name)) && ok;
+          return ok;
+        },
+        false, 20);
+    EXPECT_EQ(end, fakes::ChildEnd::Passed) << name;
+  }
+  EXPECT_TRUE(fs::is_fifo(Path("fifo")));
+  EXPECT_TRUE(fs::is_symlink(Path("device")));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ(FilesInFolder(), 2u);
+}
+
+// A player may link a data file to a place of their own: a save replaces the
+// file the link names, and the link stays.
+TEST_F(SafeFileTest, ASaveThroughALinkReplacesTheFileItNames) {
+  fs::create_directory(Path("shared"));
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link, what it names
+    std::string target;
+  };
+  const Case cases[] = {
+      {"relative", {{"a.lnk", "shared/a.txt"}}, "shared/a.txt"},
+      {"absolute", {{"b.lnk", Path("shared/b.txt")}}, "shared/b.txt"},
+      {"chain", {{"c2.lnk", "c1.lnk"}, {"c1.lnk", "shared/c.txt"}}, "shared/c.txt"},
+      {"to a file not yet there", {{"d.lnk", "shared/d.txt"}}, ""},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [link, named] : c.links) fs::create_symlink(named, Path(link));
+    if (!c.target.empty()) {
+      ASSERT_TRUE(ReplaceFile(Path(c.target), "old bytes"));
+    }
+    for (const auto& [how, save] : kSaves) {
+      EXPECT_TRUE(save(Path(c.links.front().first))) << c.name << ", " << how;
+      for (const auto& [link, named] : c.links) {
+        EXPECT_TRUE(fs::is_symlink(Path(link))) << c.name << ", " << how;
+        EXPECT_EQ(fs::read_symlink(Path(link)), named) << c.name << ", " << how;
+      }
+    }
+    EXPECT_EQ(Bytes(Path(c.links.front().first)), "new") << c.name;
+  }
+  EXPECT_EQ(Names(Path("shared")), (std::set<std::string>{"a.txt", "b.txt", "c.txt", "d.txt"}));
+  EXPECT_EQ(FilesInFolder(), 6u);
+}
+
+// A save cut short by kill -9 leaves its temporary file; the next save of the
+// same file removes it. Only our own name for a temporary of that file counts,
+// and only when the process that made it no longer runs.
+TEST_F(SafeFileTest, RemovesTheTemporariesOfSavesThatDied) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child);
+  const std::string alive = std::to_string(::getpid());
+
+  const std::set<std::string> stale = {"a.txt.new" + dead + "-0", "a.txt.new" + dead + "-17"};
+  const std::set<std::string> others = {
+      "a.txt",
+      "a.txt.new" + alive + "-0",
+      "b.txt.new" + dead + "-0",
+      "xa.txt.new" + dead + "-0",
+      "a.txt.new" + dead + "-0.bak",
+      "a.txt.new" + dead,
+      "a.txt.new" + dead + "-",
+      "a.txt.new0" + dead + "-0",
+      "a.txt.new" + dead + "-x",
+      "a.txt.new-" + dead + "-0",
+      "a.txt.old" + dead + "-0",
+  };
+  for (const std::string& name : stale) std::ofstream(Path(name)) << "half a save";
+  for (const std::string& name : others) std::ofstream(Path(name)) << "keep";
+  fs::create_directory(Path("a.txt.new" + dead + "-1"));
+
+  ASSERT_TRUE(ReplaceFile(Path("a.txt"), "x"));
+  std::set<std::string> expected = others;
+  expected.insert("a.txt.new" + dead + "-1");
+  EXPECT_EQ(Names(world.folder), expected);
 }
 
 }  // namespace
@@ -90,8 +212,123 @@ TEST(SafeFileInReadOnlyFolder, RewritesAWritableFileInPlace) {
   ::chmod(world.folder.c_str(), 0755);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   std::string bytes;
-  EXPECT_EQ(ReadWholeFile(file, bytes), ReadResult::Ok);
+  EXPECT_EQ(ReadFileStart(file, bytes), ReadResult::Ok);
   EXPECT_EQ(bytes, "new");
+}
+
+}  // namespace
+}  // namespace kolbex
+
+namespace kolbex {
+namespace {
+
+using fakes::ChildEnd;
+
+// A file its owner made read-only keeps its bytes and its mode: an ordinary
+// user's save fails, as that user's shell would. Root may still write it.
+TEST(SafeFileReadOnlyFile, IsNeverSavedOver) {
+  fakes::FakeWorld world;
+  const std::string file = world.folder + "/scores.lst";
+  ASSERT_TRUE(ReplaceFile(file, "old bytes"));
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  fakes::GiveToOrdinaryUser(world.folder);
+  fakes::GiveToOrdinaryUser(file);
+
+  const ChildEnd end = fakes::RunInChild(
+      [&] {
+        bool refused = true;
+        for (const auto& [how, save] : kSaves) refused = !save(file) && refused;
+        return refused;
+      },
+      true);
+  if (end == ChildEnd::CannotDropRoot) GTEST_SKIP() << "cannot run as an ordinary user";
+  EXPECT_EQ(end, ChildEnd::Passed);
+  std::string bytes;
+  EXPECT_EQ(ReadFileStart(file, bytes), ReadResult::Ok);
+  EXPECT_EQ(bytes, "old bytes");
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0444u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(world.folder), fs::directory_iterator()), 1);
+
+  if (::geteuid() == 0) {
+    EXPECT_TRUE(ReplaceFile(file, "root's"));
+    EXPECT_EQ(ReadFileStart(file, bytes), ReadResult::Ok);
+    EXPECT_EQ(bytes, "root's");
+  }
+}
+
+// A folder that refuses new files, holding a file we may write: saves write
+// over the old bytes in place. `old` is the file before, `saved` what the save
+// puts out, `after` the file afterwards.
+class SafeFileInPlaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(ReplaceFile(file, "old bytes"));
+    fakes::GiveToOrdinaryUser(world.folder);
+    fakes::GiveToOrdinaryUser(file);
+    ASSERT_EQ(::chmod(world.folder.c_str(), 0555), 0);
+  }
+  void TearDown() override { ::chmod(world.folder.c_str(), 0755); }
+  std::string Bytes() {
+    std::string bytes;
+    EXPECT_EQ(ReadFileStart(file, bytes), ReadResult::Ok);
+    return bytes;
+  }
+
+  fakes::FakeWorld world;
+  const std::string file = world.folder + "/scores.lst";
+};
+
+TEST_F(SafeFileInPlaceTest, WritesOverTheOldBytes) {
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string&)> save;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"replaced, shorter", [](const std::string& f) { return ReplaceFile(f, "new"); }, "new"},
+      {"replaced, longer", [](const std::string& f) { return ReplaceFile(f, "new, longer bytes"); }, "new, longer bytes"},
+      {"overlaid, shorter", [](const std::string& f) { return OverlayFile(f, "new"); }, "new bytes"},
+      {"overlaid, longer", [](const std::string& f) { return OverlayFile(f, "new, longer bytes"); }, "new, longer bytes"},
+      {"rewritten from the old bytes",
+       [](const std::string& f) {
+         return RewriteFile(f, [](const FileChunks& old, FileOutput& out) {
+           return out.Write("[") && old.Read(4, UINT64_MAX, [&](std::string_view b) { return out.Write(b); }) &&
+                  out.Write("]");
+         });
+       },
+       "[bytes]"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(::chmod(world.folder.c_str(), 0755), 0);
+    ASSERT_TRUE(ReplaceFile(file, "old bytes"));
+    fakes::GiveToOrdinaryUser(file);
+    ASSERT_EQ(::chmod(world.folder.c_str(), 0555), 0);
+    const ChildEnd end = fakes::RunInChild(
+        [&] { return c.save(file) && !ReplaceFile(world.folder + "/other.txt", "x"); }, true);
+    if (end == ChildEnd::CannotDropRoot) GTEST_SKIP() << "cannot run as an ordinary user";
+    EXPECT_EQ(end, ChildEnd::Passed) << c.name;
+    EXPECT_EQ(Bytes(), c.after) << c.name;
+  }
+}
+
+// The disk fills up (a file size limit here): the save fails and the old file
+// stays whole, rather than being emptied and then cut short.
+TEST_F(SafeFileInPlaceTest, AFullDiskLeavesTheOldFileWhole) {
+  const ChildEnd end = fakes::RunInChild(
+      [&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{12, 12};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+        const std::string longer = "new, longer bytes";
+        return !OverlayFile(file, longer) && !ReplaceFile(file, longer) &&
+               !RewriteFile(file, [&](const FileChunks&, FileOutput& out) { return out.Write(longer); });
+      },
+      true);
+  if (end == ChildEnd::CannotDropRoot) GTEST_SKIP() << "cannot run as an ordinary user";
+  EXPECT_EQ(end, ChildEnd::Passed);
+  EXPECT_EQ(Bytes(), "old bytes");
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ class OptionsDialogTest : public ::testing::Test {
   }
   std::string OptionsFile() {
     std::string bytes;
-    return ReadWholeFile(world.folder + "/Options.ini", bytes) == ReadResult::Ok ? bytes : "(none)";
+    return ReadFileStart(world.folder + "/Options.ini", bytes) == ReadResult::Ok ? bytes : "(none)";
   }
 
   QApplication& app = App();

@@ -14,7 +14,7 @@ namespace {
 
 std::string OptionsFile(const WindowWorld& w) {
   std::string bytes;
-  EXPECT_EQ(ReadWholeFile(w.world.folder + "/Options.ini", bytes), ReadResult::Ok);
+  EXPECT_EQ(ReadFileStart(w.world.folder + "/Options.ini", bytes), ReadResult::Ok);
   return bytes;
 }
 

@@ -1,0 +1,54 @@
+#include "tests/fakes/child_process.h"
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace kolbex::fakes {
+
+namespace {
+
+constexpr id_t kNobody = 65534;
+constexpr int kCannotDropRoot = 77;
+
+}  // namespace
+
+uid_t OrdinaryUser() { return ::geteuid() == 0 ? kNobody : ::geteuid(); }
+gid_t OrdinaryGroup() { return ::geteuid() == 0 ? kNobody : ::getegid(); }
+
+void GiveToOrdinaryUser(const std::string& path) {
+  if (::geteuid() == 0 && ::lchown(path.c_str(), OrdinaryUser(), OrdinaryGroup()) != 0) std::perror("lchown");
+}
+
+ChildEnd RunInChild(const std::function<bool()>& body, bool asOrdinaryUser, unsigned deadlineSeconds) {
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child < 0) return ChildEnd::Failed;
+  if (child == 0) {
+    ::alarm(deadlineSeconds);
+    if (asOrdinaryUser && ::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+         ::setresuid(kNobody, kNobody, kNobody) != 0))
+      ::_exit(kCannotDropRoot);
+    const bool passed = body();
+    std::fflush(nullptr);
+    ::_exit(passed ? 0 : 1);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return ChildEnd::Failed;
+  if (WIFSIGNALED(status)) return ChildEnd::Killed;
+  if (WEXITSTATUS(status) == kCannotDropRoot) return ChildEnd::CannotDropRoot;
+  return WEXITSTATUS(status) == 0 ? ChildEnd::Passed : ChildEnd::Failed;
+}
+
+long PeakMemoryKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+}  // namespace kolbex::fakes

@@ -1,0 +1,31 @@
+#pragma once
+// Runs a piece of a test in a child process: as an ordinary user, because
+// root may read and write any file; or under a deadline, for code that could
+// hang; or to measure the memory it takes.
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+
+namespace kolbex::fakes {
+
+// The user and group a child runs as: nobody when we are root, else ourselves.
+uid_t OrdinaryUser();
+gid_t OrdinaryGroup();
+
+// Hands `path` to the ordinary user, so that a child running as that user
+// owns it.
+void GiveToOrdinaryUser(const std::string& path);
+
+enum class ChildEnd { Passed, Failed, Killed, CannotDropRoot };
+
+// Runs `body` in a child, which passes when `body` returns true. A child still
+// running after `deadlineSeconds` is killed, so that a hang fails the test
+// instead of stopping it.
+ChildEnd RunInChild(const std::function<bool()>& body, bool asOrdinaryUser = false, unsigned deadlineSeconds = 60);
+
+// The most memory this process has held, in kB. In a child it starts at what
+// the parent held at the fork.
+long PeakMemoryKb();
+
+}  // namespace kolbex::fakes
