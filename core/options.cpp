@@ -1,6 +1,6 @@
 #include "core/kolbex.h"
 #include "core/text_form.h"
-#include "platform/profile.h"
+#include "files/profile.h"
 
 namespace kolbex {
 

@@ -3,9 +3,9 @@
 
 #include "core/kolbex.h"
 #include "core/text_form.h"
-#include "platform/codepage.h"
-#include "platform/safe_file.h"
-#include "platform/text_lines.h"
+#include "files/codepage.h"
+#include "files/safe_file.h"
+#include "files/text_lines.h"
 
 namespace kolbex {
 

@@ -13,8 +13,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/profile.h"
-#include "platform/safe_file.h"
+#include "files/profile.h"
+#include "files/safe_file.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/safe_file.h"
+#include "files/safe_file.h"
 #include "tests/fakes/child_process.h"
 #include "tests/fakes/fakes.h"
 

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/safe_file.h"
+#include "files/safe_file.h"
 #include "tests/fakes/fakes.h"
 
 namespace kolbex {

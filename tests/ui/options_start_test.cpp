@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/safe_file.h"
+#include "files/safe_file.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/options_dialog.h"
 

@@ -1,14 +1,14 @@
-#include "platform/profile.h"
+#include "files/profile.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
-#include "platform/codepage.h"
-#include "platform/profile_scan.h"
-#include "platform/safe_file.h"
-#include "platform/text_lines.h"
+#include "files/codepage.h"
+#include "files/profile_scan.h"
+#include "files/safe_file.h"
+#include "files/text_lines.h"
 
 namespace kolbex {
 

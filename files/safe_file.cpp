@@ -1,4 +1,4 @@
-#include "platform/safe_file.h"
+#include "files/safe_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/save_place.h"
+#include "files/save_place.h"
 
 namespace kolbex {
 

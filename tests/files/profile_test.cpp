@@ -1,11 +1,11 @@
-#include "platform/profile.h"
+#include "files/profile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "platform/safe_file.h"
+#include "files/safe_file.h"
 #include "tests/fakes/fakes.h"
 
 namespace kolbex {

@@ -1,4 +1,4 @@
-#include "platform/save_place.h"
+#include "files/save_place.h"
 
 #include <dirent.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "platform/profile_scan.h"
+#include "files/profile_scan.h"
 
 #include <algorithm>
 #include <cstring>
