@@ -34,6 +34,9 @@ void EndProcess() {
   std::_Exit(0);
 }
 
+// The preview caption tells which caption set the window shows.
+bool Shows(const WindowControls& ui, const CaptionSet& set) { return ui.Label1->text() == set.label1; }
+
 MessagePump& ChoosePump(const WindowServices& services, std::unique_ptr<QtMessagePump>& own) {
   if (services.pump) return *services.pump;
   own = std::make_unique<QtMessagePump>();
@@ -173,7 +176,7 @@ void MainWindow::EndGameCommand() { game_.GameOver = true; }
 
 void MainWindow::OptionsCommand() {
   if (game_.Game.Running) game_.Paused = true;
-  Options().Run(ui_.Label1->text() == "Next piece:");
+  Options().Run(Shows(ui_, EnglishCaptions()));
 }
 
 void MainWindow::ExitCommand() { close(); }
@@ -189,7 +192,7 @@ void MainWindow::AboutCommand() {
 }
 
 void MainWindow::LanguageCommand() {
-  if (ui_.Label1->text() == "Vorschau:") {
+  if (Shows(ui_, GermanCaptions())) {
     SetEnglish();
   } else {
     SetGerman();
