@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/fall_speed.h"
 #include "core/kolbex.h"
 
 namespace kolbex {
@@ -10,8 +11,6 @@ namespace kolbex {
 namespace {
 
 constexpr double kLinePause = 0.1;
-constexpr double kFallDelayStep = 0.0472;
-constexpr int kFastestLevel = 9;
 constexpr int kLinesPerLevel = 10;
 constexpr int kMost16 = std::numeric_limits<std::int16_t>::max();
 

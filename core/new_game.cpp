@@ -1,5 +1,6 @@
 #include <string>
 
+#include "core/fall_speed.h"
 #include "core/kolbex.h"
 #include "core/random_piece.h"
 
@@ -54,7 +55,7 @@ void Kolbex::NewGame() {
   window.SetDisplay(Display::Lines, "0");
   window.SetDisplay(Display::Level, std::to_string(StartLevel));
 
-  FallDelay = 0.5 - 0.0472 * StartLevel;
+  FallDelay = kLevelZeroFallDelay - kFallDelayStep * StartLevel;
   DropRow = 0;
   if (FillLines) PreFill(*this);
 
