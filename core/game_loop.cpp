@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/kolbex.h"
+#include "core/pieces.h"
 #include "core/random_piece.h"
 
 namespace kolbex {
@@ -37,9 +38,10 @@ void Kolbex::GameLoop() {
     if (NeedPiece) {
       Game.PieceType = Game.NextPiece;
       Game.NextPiece = RandomPieceType(out.random);
-      Game.PieceX = 5;
-      Game.PieceRot = 1;
-      Game.PieceY = Game.PieceType == 1 ? 1 : 2;
+      const Placement spawn = SpawnPlacement(Game.PieceType);
+      Game.PieceX = std::int16_t(spawn.x);
+      Game.PieceY = std::int16_t(spawn.y);
+      Game.PieceRot = std::int16_t(spawn.state);
       SpawnPiece();
       window.ShowPreview(Game.NextPiece);
       NeedPiece = false;

@@ -51,6 +51,9 @@ std::optional<int> NextState(int type, int state) {
   return state % StatesOf(type) + 1;
 }
 
+// In state 1 every piece's top row is then row 1.
+Placement SpawnPlacement(int type) { return {5, type == 1 ? 1 : 2, 1}; }
+
 }  // namespace kolbex
 
 namespace kolbex {
@@ -100,9 +103,8 @@ namespace kolbex {
 void Kolbex::SpawnPiece() {
   const int type = Game.PieceType;
   if (type < 1 || type > 7) return;
-  const int x = 5;
-  const int y = type == 1 ? 1 : 2;
-  const Shape shape = *ShapeOf(type, 1);
+  const auto [x, y, state] = SpawnPlacement(type);
+  const Shape shape = *ShapeOf(type, state);
   for (const Offset& o : shape)
     if (Game.Board(x + o.dx, y + o.dy) != 0) GameOver = true;
   for (const Offset& o : shape) Game.Board(x + o.dx, y + o.dy) = std::int16_t(type);

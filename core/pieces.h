@@ -21,6 +21,14 @@ const Shape* ShapeOf(int type, int state);
 // The state a turn leads to, or none (type 7, or a state without a turn).
 std::optional<int> NextState(int type, int state);
 
+// Where a new piece of `type` appears: pivot and state.
+struct Placement {
+  int x;
+  int y;
+  int state;
+};
+Placement SpawnPlacement(int type);
+
 }  // namespace kolbex
 
 namespace kolbex {
