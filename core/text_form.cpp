@@ -7,12 +7,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "files/ascii_text.h"
+
 namespace kolbex {
 
 namespace {
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
-bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 
 std::size_t SkipDigits(std::string_view text, std::size_t pos) {
   while (pos < text.size() && IsDigit(text[pos])) ++pos;
@@ -67,15 +68,15 @@ std::string NumberText(double value) {
 std::string BoolText(bool value) { return value ? "True" : "False"; }
 
 double LeadingNumber(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  // Blanks after the number go too: they would end it all the same.
+  text = TrimBlanks(text);
   const std::size_t length = NumberLength(text);
   if (length == 0) return 0;
   return Convert(text.substr(0, length)).value_or(0);
 }
 
 std::optional<double> NumberOfText(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  text = TrimBlanks(text);
   const std::size_t length = NumberLength(text);
   if (length == 0 || length != text.size()) return std::nullopt;
   return Convert(text);

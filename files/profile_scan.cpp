@@ -4,19 +4,9 @@
 #include <cstring>
 #include <utility>
 
+#include "files/ascii_text.h"
+
 namespace kolbex {
-
-namespace {
-
-bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
-
-char LowerAscii(char ch) { return (ch >= 'A' && ch <= 'Z') ? char(ch - 'A' + 'a') : ch; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
-}  // namespace
 
 const char* SkipEmptyLines(const char* p, const char* end) {
   while (end - p >= 8 && (WordAt(p) == kEightLF || WordAt(p) == kFourCRLF)) p += 8;
@@ -142,7 +132,7 @@ void ProfileScanner::Finish() {
 }
 
 bool ProfileScanner::Matches(std::string_view name, const ProfileName& wanted) const {
-  return SameName(name, wanted.file) || SameName(name, wanted.utf8);
+  return SameIgnoringCase(name, wanted.file) || SameIgnoringCase(name, wanted.utf8);
 }
 
 void ProfileScanner::EndLine(std::uint64_t end) {
@@ -157,7 +147,7 @@ void ProfileScanner::EndLine(std::uint64_t end) {
       return;
     }
     const auto name = line.HeaderName();
-    if (name && SameName(*name, section_)) {
+    if (name && SameIgnoringCase(*name, section_)) {
       layout_.sectionFound = true;
       layout_.sectionEnd = end;
     }
