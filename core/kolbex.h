@@ -75,7 +75,6 @@ class Kolbex {
   // The window's key-down event with a Windows virtual-key code.
   void KeyDown(int keyCode);
 
-  const std::string& ProgramFolder() const { return programFolder_; }
   // The program folder, "/", then name with its '\' turned into '/'.
   std::string FullPath(std::string_view name) const;
   Ports& Outside() { return ports_; }
