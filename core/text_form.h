@@ -1,6 +1,6 @@
 #pragma once
-// The run-time's text forms of numbers and Booleans, and its reading of the
-// number at the start of a text.
+// How the program writes numbers and Booleans into its files and displays, and
+// how it reads the number at the start of a text.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -74,9 +74,7 @@ MainWindow::MainWindow(WindowServices services)
 MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
 
 void MainWindow::Load() {
-  // Showing a preview once is what loads the picture store in the game; ours
-  // is loaded with the window, so this only leaves the preview empty.
-  ShowPreview(1);
+  // The pictures were drawn with the window; the preview starts empty.
   ShowPreview(0);
   game_.LoadHighscores();
   game_.LoadOptions();

@@ -34,7 +34,8 @@ struct WindowServices {
   std::function<void()> endProgram = {};
 };
 
-// The controls, by their names in the game, for whoever needs to reach them.
+// The window's controls, for whoever needs to reach them: the layout, the
+// commands and the tests.
 struct WindowControls {
   QWidget* client = nullptr;
   SurfaceView* picBoard = nullptr;

@@ -11,8 +11,9 @@ class QtMessagePump : public MessagePump {
   QtMessagePump();
   void ProcessPending() override;
   // Qt cannot wait for an event without also handling it, so the event that
-  // ends the wait is handled here already, one polling pass earlier than the
-  // game would have handled it. Nothing observable changes by that.
+  // ends the wait is handled here rather than in the caller's next
+  // ProcessPending. The caller looks at the game's state after every wait, so
+  // it reacts to the event no later than it would have then.
   void WaitForMessage(double seconds) override;
 
  private:

@@ -50,7 +50,8 @@ RuledPanel::RuledPanel(QWidget* parent, QColor background) : QWidget(parent) {
 void RuledPanel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   for (const Rule& rule : rules_) {
-    // Wide rules end round, as a wide pen of the old drawing API did.
+    // Wide rules end round, so that each groove of the high-score panel, a
+    // grey rule over a wider light one, keeps its light rim around its ends.
     QPen pen(rule.colour, rule.width, Qt::SolidLine, rule.width > 1 ? Qt::RoundCap : Qt::FlatCap);
     painter.setPen(pen);
     painter.drawLine(rule.line);

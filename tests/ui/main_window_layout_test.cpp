@@ -100,7 +100,7 @@ TEST(MainWindowLayout, StartsWithHiddenPanelsBlackBoardEmptyPreviewAndZeroDispla
   for (int place = 1; place <= 10; ++place) EXPECT_TRUE(ui.lblName[std::size_t(place)]->text().isEmpty());
 }
 
-TEST(MainWindowLayout, FontsAndColoursFollowTheOldFaces) {
+TEST(MainWindowLayout, EachControlHasItsFontAndColours) {
   WindowWorld w;
   const WindowControls& ui = w.ui();
   struct Case {
