@@ -20,6 +20,9 @@
 namespace kolbex {
 namespace {
 
+// Generous for a loaded machine, and far below the test runner's own limit.
+constexpr int kActiveWithinMs = 30'000;
+
 QApplication& App() {
   static int argc = 1;
   static char name[] = "ui_tests";
@@ -81,9 +84,12 @@ class OptionsDialogTest : public ::testing::Test {
   // the dialog is cancelled afterwards if it is still open.
   void RunDialog(bool english, std::function<void()> inside) {
     QTimer::singleShot(0, &dialog, [this, inside] {
-      // The window system makes the shown dialog the active window.
-      while (!dialog.isActiveWindow()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-      inside();
+      // The window system makes the shown dialog the active window; a dialog
+      // that never becomes active fails the test instead of hanging it.
+      if (QTest::qWaitFor([this] { return dialog.isActiveWindow(); }, kActiveWithinMs))
+        inside();
+      else
+        ADD_FAILURE() << "the dialog did not become the active window";
       if (dialog.isVisible()) CancelButton()->click();
     });
     dialog.Run(english);
