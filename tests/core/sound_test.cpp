@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@ namespace {
 using fakes::FakeWorld;
 
 struct CommandCase {
+  std::string name;  // of the case, in the test's name
   std::string folder;
   std::string tune;  // as it must follow the verb
 };
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << '"' << c.folder << '"'; }
 
 class MusicCommandText : public testing::TestWithParam<CommandCase> {};
 
@@ -27,11 +30,13 @@ TEST_P(MusicCommandText, AllThreeVerbsNameTheTune) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, MusicCommandText,
-    testing::Values(CommandCase{"/opt/Games", "/opt/Games/Sound/Kolbex32.mid"},
-                    CommandCase{"/opt/My Games", "\"/opt/My Games/Sound/Kolbex32.mid\""},
+    testing::Values(CommandCase{"Plain", "/opt/Games", "/opt/Games/Sound/Kolbex32.mid"},
+                    CommandCase{"BlankInTheFolder", "/opt/My Games", "\"/opt/My Games/Sound/Kolbex32.mid\""},
                     // A blank only in a parent folder's name quotes the path all the same.
-                    CommandCase{"/home/a b/Kolbex32", "\"/home/a b/Kolbex32/Sound/Kolbex32.mid\""},
-                    CommandCase{"/opt/Späť", "/opt/Späť/Sound/Kolbex32.mid"}));
+                    CommandCase{"BlankInAParentFolder", "/home/a b/Kolbex32",
+                                "\"/home/a b/Kolbex32/Sound/Kolbex32.mid\""},
+                    CommandCase{"NonAscii", "/opt/Späť", "/opt/Späť/Sound/Kolbex32.mid"}),
+    [](const testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
 
 // The callers test SoundOn before a music command; the command itself does not.
 TEST(MusicCommand, IsSentWithSoundsOff) {
