@@ -13,7 +13,13 @@ run_suite() {  # build-dir build-type extra-cmake-args...
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" | tee "$dir/ctest.log"
-  passed=$((passed + $(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$dir/ctest.log")))
+  local count
+  count=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$dir/ctest.log")
+  if [[ -z $count || $count == 0 ]]; then
+    echo "test.sh: the $type build in $dir ran no test" >&2
+    exit 1
+  fi
+  passed=$((passed + count))
 }
 passed=0
 
