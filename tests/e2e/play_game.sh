@@ -104,8 +104,12 @@ name_box=$(wait_for "windows_named ^Morvane$" "name box")
 focus "$name_box"
 xdotool type "Tester"
 xdotool key Return
-sleep 0.5
-head -1 "$work/program/scores.lst" | grep -q '^Tester:[0-9][0-9]*' || fail "the score was not saved: $(head -1 "$work/program/scores.lst")"
+first_place() { head -1 "$work/program/scores.lst"; }
+for _ in $(seq 100); do
+  [[ $(first_place) =~ ^Tester:[0-9]+ ]] && break
+  sleep 0.1
+done
+[[ $(first_place) =~ ^Tester:[0-9]+ ]] || fail "the score was not saved: $(first_place)"
 
 focus "$main"
 xdotool key F5

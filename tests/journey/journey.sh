@@ -218,9 +218,9 @@ check "it hides 5.8 s later" eval "((hidden_at - shown_at >= 5000 && hidden_at -
 # --- 3. A game: piece, preview, moves, turn, pause, drop ----------------------
 
 step "new game"
-key F1
-sleep 0.15
-key F2  # the Pause command: the first piece stays in rows 1 and 2
+# F2, the Pause command, comes right behind F1, so that the game takes it
+# before the first piece falls a row: the piece stays in rows 1 and 2.
+key F1 F2
 sleep 0.3
 shot
 first=$(board)
