@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: in a normal
-# build and in a build with AddressSanitizer and UndefinedBehaviorSanitizer;
-# then fuzzes the readers of the program's own files for a minute each.
+# build and in a build with AddressSanitizer and UndefinedBehaviorSanitizer
+# (the journey and the end-to-end game, which play against the clock, in the
+# normal build only); then fuzzes the readers of the program's own files for a
+# minute each.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
