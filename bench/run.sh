@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Release and prints the game's figures beside their goals: CPU share
 # in a running game and idle, start-up time and peak memory against an empty
-# Qt main window, the cost of a board redraw and of one key to the screen.
+# Qt main window, the start beside huge data files, the cost of a board redraw
+# and of one key to the screen.
 # Usage: bench/run.sh [build-dir]   (default build/bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -57,6 +58,33 @@ game_hwm=$(printf '%s\n' "${game_starts[@]}" | cut -d' ' -f2 | median)
 minimal_map=$(printf '%s\n' "${minimal_starts[@]}" | cut -d' ' -f1 | median)
 minimal_hwm=$(printf '%s\n' "${minimal_starts[@]}" | cut -d' ' -f2 | median)
 
+# Start beside one huge data file, in a fresh copy of the program folder:
+# 100 MB of empty lines as Options.ini (no section, so the start saves the
+# defaults into it), or a 4 GB sparse scores.lst with no line end at all.
+huge_start() {  # file -> "ms kB", or the probe's complaint on stderr
+  local folder="$work/huge" status=0
+  mkdir "$folder" && cp -r "$build/Kolbex32/." "$folder/"
+  rm -f "$folder/scores.lst" "$folder/Options.ini"
+  case $1 in
+    Options.ini) head -c 100000000 /dev/zero | tr '\0' '\n' >"$folder/$1" ;;
+    scores.lst) truncate -s 4G "$folder/$1" ;;
+  esac
+  sync
+  "$build/bench/map_probe" "$folder/Kolbex32" || status=$?
+  rm -rf "$folder"
+  return "$status"
+}
+huge_figure() {  # file -> the figure for the table
+  local result
+  if result=$(huge_start "$1" 2>"$work/probe.log"); then
+    echo "${result% *} ms, ${result#* } kB"
+  else
+    echo "(failed: $(sed 's/^map_probe: //' "$work/probe.log"))"
+  fi
+}
+huge_options=$(huge_figure Options.ini)
+huge_scores=$(huge_figure scores.lst)
+
 # CPU share: 20 s idle between games, then 20 s of a game left to fall.
 "$game" &
 game_pid=$!
@@ -83,6 +111,8 @@ printf '%-44s %-14s %s\n' "Start to window mapped (median of $runs)" "$game_map 
   "minimal window $minimal_map ms, ratio $(ratio "$game_map" "$minimal_map") (goal <= 1.3)"
 printf '%-44s %-14s %s\n' "Peak resident memory (VmHWM)" "$game_hwm kB" \
   "minimal window $minimal_hwm kB, ratio $(ratio "$game_hwm" "$minimal_hwm") (goal <= 1.3)"
+printf '%-44s %-14s %s\n' "Start beside a 100 MB Options.ini" "$huge_options" "goal < 2000 ms, < 102400 kB"
+printf '%-44s %-14s %s\n' "Start beside a 4 GB sparse scores.lst" "$huge_scores" "goal < 2000 ms, < 102400 kB"
 printf '%-44s %-14s %s\n' "DrawBoard, 8 changed tiles" "${draw% *} us" "goal < 1000 us (frame 16700 us)"
 printf '%-44s %-14s %s\n' "DrawBoard, all 180 tiles changed" "${draw#* } us" "goal < 1000 us (frame 16700 us)"
 printf '%-44s %-14s %s\n' "Key to screen (Left, board repainted)" "$key_us us" "goal < 1000 us (frame 16700 us)"
