@@ -1,3 +1,4 @@
+#include "core/dropped_save.h"
 #include "core/kolbex.h"
 #include "core/text_form.h"
 #include "files/profile.h"
@@ -41,8 +42,10 @@ void Kolbex::SaveOptions() {
   const std::string sound = BoolText(SoundOn);
   const std::string language = Outside().window.LanguageBoxText();
   // The four keys in one save: the file is copied once, not four times.
-  WriteProfileStrings(FullPath(kOptionsFile), kSection,
-                      {{kStartLevelKey, level}, {kFillLinesKey, fill}, {kSoundOnKey, sound}, {kLanguageKey, language}});
+  const std::vector<ProfileEntry> entries = {
+      {kStartLevelKey, level}, {kFillLinesKey, fill}, {kSoundOnKey, sound}, {kLanguageKey, language}};
+  const std::string path = FullPath(kOptionsFile);
+  if (!WriteProfileStrings(path, kSection, entries)) ReportDroppedSave(path);
 }
 
 void Kolbex::DefaultOptions() {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/dropped_save.h"
 #include "core/kolbex.h"
 #include "core/text_form.h"
 #include "files/codepage.h"
@@ -40,7 +41,10 @@ void Kolbex::LoadHighscores() {
   const std::string path = FullPath(kScoresFile);
   std::string bytes;
   ReadResult read = ReadFileStart(path, bytes, kBytesRead);
-  if (read == ReadResult::Missing && ReplaceFile(path, DefaultText())) read = ReadFileStart(path, bytes, kBytesRead);
+  if (read == ReadResult::Missing) {
+    if (ReplaceFile(path, DefaultText())) read = ReadFileStart(path, bytes, kBytesRead);
+    else ReportDroppedSave(path);
+  }
 
   if (read != ReadResult::Ok) {
     // A file we cannot read is left alone, and the table lives in memory: it
@@ -72,7 +76,8 @@ void Kolbex::SaveHighscores() {
 
   // The new text is laid over the old bytes, so the file never shrinks. A file
   // that cannot be read is never replaced.
-  OverlayFile(FullPath(kScoresFile), text);
+  const std::string path = FullPath(kScoresFile);
+  if (!OverlayFile(path, text)) ReportDroppedSave(path);
 }
 
 void Kolbex::CheckHighscore() {

@@ -9,17 +9,26 @@
 #include <cstdio>
 #include <memory>
 
+#include "files/save_calls.h"
 #include "files/save_place.h"
 
 namespace kolbex {
 
 namespace {
 
+// Runs a clean-up step without losing the error of the step that failed.
+template <typename Step>
+void KeepingErrno(Step step) {
+  const int error = errno;
+  step();
+  errno = error;
+}
+
 class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
   ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) KeepingErrno([&] { ::close(fd_); });
   }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
@@ -37,7 +46,7 @@ class Descriptor {
 
 bool WriteAt(int fd, std::string_view bytes, std::uint64_t offset) {
   while (!bytes.empty()) {
-    const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), off_t(offset));
+    const ssize_t written = SaveSystemCalls().writeAt(fd, bytes.data(), bytes.size(), off_t(offset));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
     bytes.remove_prefix(std::size_t(written));
@@ -72,7 +81,7 @@ int OpenForReading(const std::string& path, ReadResult& result) {
 int CreateTemporary(const std::string& target, std::string& tempPath) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     tempPath = TemporaryName(target, attempt);
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = SaveSystemCalls().create(tempPath.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -113,7 +122,7 @@ bool WriteInPlace(int fd, std::uint64_t oldSize, std::uint64_t size, bool shorte
   if (size > oldSize) {
     FileOutput tail(fd);
     if (!tail.Skip(oldSize) || !read(oldSize, size, tail) || tail.Size() != size || !tail.Finish()) {
-      [[maybe_unused]] const int cut = ::ftruncate(fd, off_t(oldSize));
+      KeepingErrno([&] { [[maybe_unused]] const int cut = ::ftruncate(fd, off_t(oldSize)); });
       return false;
     }
   }
@@ -122,26 +131,37 @@ bool WriteInPlace(int fd, std::uint64_t oldSize, std::uint64_t size, bool shorte
   // Skip(0) writes the buffered bytes without setting the file's length.
   if (!read(0, headEnd, head) || head.Size() != headEnd || !head.Skip(0)) return false;
   if (shorten && size < oldSize && ::ftruncate(fd, off_t(size)) != 0) return false;
-  return ::fsync(fd) == 0;
-}
-
-// A new file beside `target`, with its bytes from `write`, renamed over it.
-bool SaveBeside(const std::string& target, const FileChunks& old, const struct stat* oldInfo,
-                const std::function<bool(const FileChunks&, FileOutput&)>& write, int tempFd,
-                const std::string& tempPath) {
-  Descriptor temp(tempFd);
-  bool ok = oldInfo == nullptr || ::fchmod(temp.get(), oldInfo->st_mode & 07777) == 0;
-  FileOutput out(temp.get());
-  ok = ok && write(old, out) && out.Finish() && ::fsync(temp.get()) == 0;
-  ok = temp.Close() && ok;
-  ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(tempPath.c_str());
-  return ok;
+  return SaveSystemCalls().sync(fd) == 0;
 }
 
 using Writer = std::function<bool(const FileChunks& old, FileOutput& out)>;
 // Rewrites the open old file of the given size in place.
 using InPlaceWriter = std::function<bool(int fd, std::uint64_t oldSize, const FileChunks& old)>;
+
+// A new file beside `target`, with its bytes from `write`, renamed over it.
+// False, with the temporary file removed, when any step fails.
+bool SaveBeside(const std::string& target, const FileChunks& old, const struct stat* oldInfo, const Writer& write) {
+  std::string tempPath;
+  Descriptor temp(CreateTemporary(target, tempPath));
+  if (temp.get() < 0) return false;
+  bool ok = oldInfo == nullptr || ::fchmod(temp.get(), oldInfo->st_mode & 07777) == 0;
+  FileOutput out(temp.get());
+  ok = ok && write(old, out) && out.Finish() && SaveSystemCalls().sync(temp.get()) == 0;
+  ok = temp.Close() && ok;
+  ok = ok && SaveSystemCalls().rename(tempPath.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(tempPath.c_str());
+  return ok;
+}
+
+// Creates the missing `target` and writes it in place; a failed write
+// removes the file again.
+bool CreateInPlace(const std::string& target, const InPlaceWriter& writeInPlace) {
+  const Descriptor file(SaveSystemCalls().create(target.c_str(), O_RDWR | O_CLOEXEC));
+  if (file.get() < 0) return false;
+  if (writeInPlace(file.get(), 0, FileChunks(-1))) return true;
+  KeepingErrno([&] { ::unlink(target.c_str()); });
+  return false;
+}
 
 bool Save(const std::string& path, const Writer& write, const InPlaceWriter& writeInPlace) {
   std::string target;
@@ -151,16 +171,21 @@ bool Save(const std::string& path, const Writer& write, const InPlaceWriter& wri
   Descriptor old(::open(target.c_str(), O_RDWR | kOpenFlags));
   if (old.get() < 0 && errno != ENOENT) return false;
   struct stat info {};
-  if (old.get() >= 0 && (::fstat(old.get(), &info) != 0 || !S_ISREG(info.st_mode))) return false;
+  if (old.get() >= 0 && ::fstat(old.get(), &info) != 0) return false;
+  if (old.get() >= 0 && !S_ISREG(info.st_mode)) {
+    errno = EINVAL;
+    return false;
+  }
   const FileChunks oldChunks(old.get());
 
   RemoveStaleTemporaries(target);
-  std::string tempPath;
-  const int temp = CreateTemporary(target, tempPath);
-  if (temp >= 0) return SaveBeside(target, oldChunks, old.get() >= 0 ? &info : nullptr, write, temp, tempPath);
-  // A folder we may not write in can still hold a file we may write; that file
-  // is then rewritten in place, which is not crash-safe but keeps the new data.
-  return errno == EACCES && old.get() >= 0 && writeInPlace(old.get(), std::uint64_t(info.st_size), oldChunks);
+  if (SaveBeside(target, oldChunks, old.get() >= 0 ? &info : nullptr, write)) return true;
+  // The file itself may still take the new bytes where the way beside it
+  // fails: a folder that refuses new files or renames over another user's
+  // file, a file mounted over its name, a disk too full for a second copy.
+  // It is then written in place, which is not crash-safe but keeps the data.
+  if (old.get() < 0) return CreateInPlace(target, writeInPlace);
+  return writeInPlace(old.get(), std::uint64_t(info.st_size), oldChunks);
 }
 
 // Writes `bytes`' part from `from` to `to`.

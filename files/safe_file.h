@@ -64,13 +64,16 @@ class FileOutput {
 // disk and renames it over the old one, so that a crash leaves either the old
 // or the new file. An existing file's permissions carry over. A symbolic link
 // is followed, and the file it names is replaced, so that the link stays.
-// When the folder refuses new files, the file is rewritten in place instead:
-// its extra length is claimed first, so that a full disk leaves it whole.
+// When any step of that fails (the folder refuses new files or the rename, or
+// the disk has no room for a second copy), the temporary file is removed and
+// the file is written in place instead, a missing one created: its extra
+// length is claimed first, so that a full disk leaves it whole.
 //
-// A save returns false and changes nothing when any step fails; in
-// particular it never writes a file that exists but that we may not both read
-// and write, nor anything that is no regular file. Temporary files that an
-// interrupted save of the same file left behind are removed.
+// A save returns false, with errno set by the step that failed, when neither
+// way works; the old file is then as it was, and a file the save created is
+// removed. It never writes a file that exists but that we may not both read
+// and write, nor anything that is no regular file (EINVAL). Temporary files
+// that an interrupted save of the same file left behind are removed.
 
 // The new file holds exactly `bytes`.
 bool ReplaceFile(const std::string& path, std::string_view bytes);

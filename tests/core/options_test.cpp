@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "files/safe_file.h"
 #include "tests/fakes/child_process.h"
 #include "tests/fakes/fakes.h"
+#include "tests/fakes/save_fault.h"
 
 namespace kolbex {
 namespace {
@@ -103,6 +105,22 @@ TEST_F(OptionsTest, SaveWritesAllFourKeysAndKeepsTheRest) {
   game.LoadOptions();
   EXPECT_EQ(game.StartLevel, 7);
   EXPECT_EQ(world.window.language, "EN");
+}
+
+// A save that can be done neither beside the file nor in place is dropped:
+// one line on stderr names the file and the reason, and the old file stays
+// whole.
+TEST_F(OptionsTest, ADroppedSaveIsToldOnStderrOnce) {
+  const std::string before = OptionsFile("Start Level=3\r\n", "True", "False", "EN");
+  WriteFile(before);
+  game.StartLevel = 5;
+  {
+    const fakes::SaveFault fault(fakes::SaveStep::Write, ENOSPC, fakes::SaveFault::kEveryTime);
+    testing::internal::CaptureStderr();
+    game.SaveOptions();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Kolbex32: cannot save " + path + ": No space left on device\n");
+  }
+  EXPECT_EQ(FileBytes(), before);
 }
 
 // A FIFO named Options.ini is a file that cannot be read or written: nothing

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 #include "files/safe_file.h"
 #include "tests/fakes/child_process.h"
 #include "tests/fakes/fakes.h"
+#include "tests/fakes/save_fault.h"
 
 namespace kolbex {
 namespace {
@@ -297,6 +299,39 @@ TEST_F(ScoresTest, AnOverlongNameIsCutAndTheTableReadsBackAsSaved) {
   expected.insert(expected.begin(), {"Z", 0});
   expected.pop_back();
   EXPECT_EQ(Loaded(), expected);
+}
+
+// A save that can be done neither beside the file nor in place is dropped:
+// one line on stderr names the file and the reason, the player is shown
+// nothing, the old file stays whole and the table lives on in memory. The
+// same holds for the default file of a first start.
+TEST_F(ScoresTest, ADroppedSaveIsToldOnStderrOnce) {
+  using fakes::SaveFault;
+  const std::string line = "Kolbex32: cannot save " + path + ": No space left on device\n";
+  WriteFile(FileOf(Ladder()));
+  Table expected = Ladder();
+  expected.insert(expected.begin() + 1, {"Z", 95});
+  expected.pop_back();
+  {
+    const SaveFault fault(fakes::SaveStep::Write, ENOSPC, SaveFault::kEveryTime);
+    testing::internal::CaptureStderr();
+    EndGame(95, "Z");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
+  }
+  EXPECT_EQ(FileBytes(), FileOf(Ladder()));
+  EXPECT_EQ(InMemory(), expected);
+  EXPECT_EQ(OnPanel(), expected);
+  EXPECT_EQ(world.window.log.size(), std::size_t(1));  // the name box only
+
+  fs::remove(path);
+  {
+    const SaveFault fault(fakes::SaveStep::Create, ENOSPC, SaveFault::kEveryTime);
+    testing::internal::CaptureStderr();
+    game.LoadHighscores();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
+  }
+  EXPECT_EQ(InMemory(), expected);
+  EXPECT_FALSE(fs::exists(path));
 }
 
 TEST(ScoresReadOnlyFolderTest, TheTableLivesInMemory) {

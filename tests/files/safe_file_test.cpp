@@ -7,12 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "tests/fakes/child_process.h"
 #include "tests/fakes/fakes.h"
+#include "tests/fakes/save_fault.h"
 
 namespace kolbex {
 namespace {
@@ -181,6 +183,66 @@ TEST_F(SafeFileTest, RemovesTheTemporariesOfSavesThatDied) {
   EXPECT_EQ(Names(world.folder), expected);
 }
 
+// Where a step of the save beside the file fails but the file itself can be
+// written (a full disk, a failing flush, a file mounted over its name), the
+// file is written in place, through its link, and no temporary file is left.
+// When that fails too, the save says why and leaves the old file whole, or no
+// file where there was none.
+TEST_F(SafeFileTest, FallsBackToWritingInPlace) {
+  using fakes::SaveFault;
+  using fakes::SaveStep;
+  struct Case {
+    const char* name;
+    SaveStep step;
+    int error;
+    int times;
+    bool overOld;      // the save lands over an old file
+    bool overMissing;  // and where there is none
+  };
+  const Case cases[] = {
+      {"no room for the temporary", SaveStep::Create, ENOSPC, 1, true, true},
+      {"no new file at all", SaveStep::Create, ENOSPC, SaveFault::kEveryTime, true, false},
+      {"temporary not written", SaveStep::Write, ENOSPC, 1, true, true},
+      {"temporary not flushed", SaveStep::Sync, EIO, 1, true, true},
+      {"not renamed", SaveStep::Rename, EBUSY, 1, true, true},
+      {"no write at all", SaveStep::Write, ENOSPC, SaveFault::kEveryTime, false, false},
+  };
+  const std::string link = Path("data.lnk");
+  const std::string file = Path("data");
+  fs::create_symlink("data", link);
+  for (const Case& c : cases) {
+    for (const auto& [how, save] : kSaves) {
+      for (const bool old : {true, false}) {
+        const std::string label = std::string(c.name) + ", " + how + (old ? ", over an old file" : ", no old file");
+        fs::remove(file);
+        if (old) {
+          ASSERT_TRUE(ReplaceFile(file, "old bytes"));
+        }
+        bool saved = false;
+        int error = 0;
+        {
+          const SaveFault fault(c.step, c.error, c.times);
+          saved = save(link);
+          error = errno;
+        }
+        const bool lands = old ? c.overOld : c.overMissing;
+        EXPECT_EQ(saved, lands) << label;
+        if (!saved) {
+          EXPECT_EQ(error, c.error) << label;
+        }
+        const std::string after = !lands ? "old bytes" : old && how == std::string("overlay") ? "new bytes" : "new";
+        if (lands || old) {
+          EXPECT_EQ(Bytes(file), after) << label;
+        }
+        EXPECT_TRUE(fs::is_symlink(link)) << label;
+        EXPECT_EQ(Names(world.folder), (lands || old ? std::set<std::string>{"data", "data.lnk"}
+                                                     : std::set<std::string>{"data.lnk"}))
+            << label;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kolbex
 
@@ -329,6 +391,67 @@ TEST_F(SafeFileInPlaceTest, AFullDiskLeavesTheOldFileWhole) {
   if (end == ChildEnd::CannotDropRoot) GTEST_SKIP() << "cannot run as an ordinary user";
   EXPECT_EQ(end, ChildEnd::Passed);
   EXPECT_EQ(Bytes(), "old bytes");
+}
+
+}  // namespace
+}  // namespace kolbex
+
+namespace kolbex {
+namespace {
+
+using fakes::ChildEnd;
+
+// A shared folder open to all with the sticky bit: an ordinary user may write
+// another user's file there (mode 0666) but not rename over it. The save
+// writes it in place. A file the user may not write stays as it was, and so
+// does one whose in-place write fails too.
+TEST(SafeFileInStickyFolder, WritesAnotherUsersFileInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to own the file and the folder";
+  fakes::FakeWorld world;
+  const std::string folder = world.folder + "/shared";
+  const std::string file = folder + "/scores.lst";
+  ASSERT_EQ(::chmod(world.folder.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+
+  struct Case {
+    std::string name;
+    std::function<bool(const std::string&)> save;
+    mode_t mode;
+    rlim_t sizeLimit;
+    int error;  // 0: the save lands
+    std::string after;
+  };
+  std::vector<Case> cases;
+  for (const auto& [how, save] : kSaves)
+    cases.push_back({how, save, 0666, RLIM_INFINITY, 0, how == std::string("overlay") ? "new bytes" : "new"});
+  const auto longer = [](const std::string& f) { return ReplaceFile(f, "new, longer bytes"); };
+  cases.push_back({"not the user's to write", longer, 0644, RLIM_INFINITY, EACCES, "old bytes"});
+  cases.push_back({"no room in place either", longer, 0666, 9, EFBIG, "old bytes"});
+
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ReplaceFile(file, "old bytes"));
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    const ChildEnd end = fakes::RunInChild(
+        [&] {
+          ::signal(SIGXFSZ, SIG_IGN);
+          const rlimit limit{c.sizeLimit, c.sizeLimit};
+          if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+          const bool saved = c.save(file);
+          return c.error == 0 ? saved : !saved && errno == c.error;
+        },
+        true);
+    ASSERT_NE(end, ChildEnd::CannotDropRoot);
+    EXPECT_EQ(end, ChildEnd::Passed) << c.name;
+    std::string bytes;
+    EXPECT_EQ(ReadFileStart(file, bytes), ReadResult::Ok);
+    EXPECT_EQ(bytes, c.after) << c.name;
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u) << c.name;
+    EXPECT_EQ(info.st_mode & 0777, c.mode) << c.name;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << c.name;
+  }
 }
 
 }  // namespace

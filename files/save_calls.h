@@ -1,0 +1,22 @@
+#pragma once
+// The system calls by which a save changes the disk. Saves reach them through
+// this table only so that a test can make one of them fail; the program
+// always keeps the system's own.
+#include <sys/types.h>
+
+#include <cstddef>
+
+namespace kolbex {
+
+struct SaveCalls {
+  // Creates a file that must not exist yet, with mode 0666 less the umask;
+  // `flags` are open(2)'s, O_CREAT | O_EXCL added.
+  int (*create)(const char* path, int flags);
+  ssize_t (*writeAt)(int fd, const void* bytes, std::size_t size, off_t offset);
+  int (*sync)(int fd);
+  int (*rename)(const char* from, const char* to);
+};
+
+SaveCalls& SaveSystemCalls();
+
+}  // namespace kolbex

@@ -1,0 +1,26 @@
+#pragma once
+// A system call of a save that fails, as on a full disk, a failing drive or a
+// file mounted over its name.
+#include <climits>
+
+#include "files/save_calls.h"
+
+namespace kolbex::fakes {
+
+enum class SaveStep { Create, Write, Sync, Rename };
+
+// While it lives, the first `times` calls of `step` fail with `error`; every
+// other call goes to the system. One at a time.
+class SaveFault {
+ public:
+  static constexpr int kEveryTime = INT_MAX;
+  SaveFault(SaveStep step, int error, int times);
+  ~SaveFault();
+  SaveFault(const SaveFault&) = delete;
+  SaveFault& operator=(const SaveFault&) = delete;
+
+ private:
+  SaveCalls saved_;
+};
+
+}  // namespace kolbex::fakes
