@@ -113,7 +113,9 @@ bool WriteProfileStrings(const std::string& path, std::string_view section, cons
     }
     std::ranges::stable_sort(edits, {}, &Edit::start);
 
-    std::uint64_t at = 0;
+    // A byte-order mark stays in front of the first line.
+    std::uint64_t at = layout.firstLine;
+    if (!out.Write(kByteOrderMark.substr(0, std::size_t(at)))) return false;
     for (const Edit& edit : edits) {
       if (!CopyLines(old, at, edit.start, out) || !out.Write(edit.text)) return false;
       at = edit.end;

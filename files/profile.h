@@ -2,7 +2,9 @@
 // Our reader and writer of initialization files ("[section]" lines followed by
 // "key=value" lines). Texts are UTF-8 here and Windows-1252 in the file.
 // Sections and keys match without regard to ASCII case, with the blanks around
-// them ignored; a key stored in UTF-8 by another editor is found as well.
+// them ignored; a key stored in UTF-8 by another editor is found as well, and
+// the UTF-8 byte-order mark such an editor may put first is skipped when
+// reading and kept when writing.
 // The file is read as a stream, so a huge one costs no memory.
 #include <string>
 #include <string_view>

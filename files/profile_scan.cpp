@@ -86,6 +86,7 @@ ProfileScanner::ProfileScanner(std::string section, std::vector<ProfileName> key
 }
 
 bool ProfileScanner::Feed(std::string_view chunk) {
+  chunk = TakeMark(chunk);
   const char* p = chunk.data();
   const char* const end = p + chunk.size();
   const auto offset = [&](const char* at) { return at_ + std::uint64_t(at - chunk.data()); };
@@ -109,24 +110,55 @@ bool ProfileScanner::Feed(std::string_view chunk) {
       EndLine(offset(p));
       continue;
     }
-    lineOpen_ = true;
-    if (heldCR_) {
-      line_.Add('\r');
-      heldCR_ = false;
-    }
-    if (ch == '\r') {
-      heldCR_ = true;
-      continue;
-    }
-    line_.Add(ch);
-    skipping_ = line_.Settled();
+    AddToLine(ch);
   }
   at_ += chunk.size();
   return !stopped_;
 }
 
+// The file's first bytes are held back while they may be a byte-order mark;
+// bytes that turn out to be none go to the first line after all.
+std::string_view ProfileScanner::TakeMark(std::string_view chunk) {
+  while (!markSettled_ && !chunk.empty()) {
+    if (chunk.front() != kByteOrderMark[markHeld_]) {
+      EndMark(false);
+      break;
+    }
+    ++markHeld_;
+    ++at_;
+    chunk.remove_prefix(1);
+    if (markHeld_ == kByteOrderMark.size()) EndMark(true);
+  }
+  return chunk;
+}
+
+void ProfileScanner::EndMark(bool found) {
+  markSettled_ = true;
+  if (found) {
+    layout_.firstLine = lineStart_ = markHeld_;
+    return;
+  }
+  for (std::size_t i = 0; i < markHeld_; ++i) AddToLine(kByteOrderMark[i]);
+}
+
+// A byte of the line other than its LF.
+void ProfileScanner::AddToLine(char ch) {
+  lineOpen_ = true;
+  if (heldCR_) {
+    line_.Add('\r');
+    heldCR_ = false;
+  }
+  if (ch == '\r') {
+    heldCR_ = true;
+    return;
+  }
+  line_.Add(ch);
+  skipping_ = line_.Settled();
+}
+
 void ProfileScanner::Finish() {
   if (stopped_) return;
+  if (!markSettled_) EndMark(false);
   if (lineOpen_) EndLine(at_);
   layout_.size = at_;
 }

@@ -4,7 +4,8 @@
 // matter is kept of it, so a line of any length costs a few bytes of memory.
 //
 // Lines end at LF; a CR right before the LF, or at the end of the file, is not
-// part of the line. A "[name]" line, blanks around it allowed, starts a
+// part of the line. A UTF-8 byte-order mark that starts the file is no part of
+// the first line. A "[name]" line, blanks around it allowed, starts a
 // section; in the section, "key=value" lines give values.
 #include <array>
 #include <bit>
@@ -30,6 +31,9 @@ inline constexpr std::uint64_t kEightLF = std::bit_cast<std::uint64_t>(std::arra
 inline constexpr std::uint64_t kFourCRLF = std::bit_cast<std::uint64_t>(std::array<char, 8>{
     '\r', '\n', '\r', '\n', '\r', '\n', '\r', '\n'});
 
+// The byte-order mark of UTF-8.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // The end of the empty lines, LF or CR LF ended, that [p, end) starts with.
 const char* SkipEmptyLines(const char* p, const char* end);
 
@@ -47,6 +51,8 @@ struct ProfileKeyLine {
 };
 
 struct ProfileLayout {
+  // Where the first line starts: past a byte-order mark, when there is one.
+  std::uint64_t firstLine = 0;
   bool sectionFound = false;
   // One past the line end of the section's last line that is not blank.
   std::uint64_t sectionEnd = 0;
@@ -118,6 +124,9 @@ class ProfileScanner {
   const ProfileLayout& Layout() const { return layout_; }
 
  private:
+  std::string_view TakeMark(std::string_view chunk);
+  void EndMark(bool found);
+  void AddToLine(char ch);
   void EndLine(std::uint64_t end);
   bool Matches(std::string_view name, const ProfileName& wanted) const;
 
@@ -134,6 +143,8 @@ class ProfileScanner {
   bool heldCR_ = false;    // a CR that ends the line if an LF follows
   bool skipping_ = false;  // nothing more matters until the line end
   bool stopped_ = false;
+  std::size_t markHeld_ = 0;  // first bytes of the file that match the mark so far
+  bool markSettled_ = false;  // whether the file starts with the mark is known
 };
 
 }  // namespace kolbex

@@ -107,6 +107,31 @@ TEST_F(OptionsTest, SaveWritesAllFourKeysAndKeepsTheRest) {
   EXPECT_EQ(world.window.language, "EN");
 }
 
+// An editor may have saved the file with a UTF-8 byte-order mark: the options
+// are read behind it, and a save keeps it first, in the one section.
+TEST_F(OptionsTest, AByteOrderMarkIsReadPastAndKept) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string before = mark + OptionsFile("Start Level=7\r\n", "True", "Wahr", "EN");
+  WriteFile(before);
+  game.LoadOptions();
+  EXPECT_EQ(game.StartLevel, 7);
+  EXPECT_TRUE(game.FillLines);
+  EXPECT_TRUE(game.SoundOn);
+  EXPECT_EQ(world.window.language, "EN");
+  EXPECT_EQ(FileBytes(), before);
+
+  game.StartLevel = 2;
+  game.SoundOn = false;
+  world.window.languageBox = "DE";
+  game.SaveOptions();
+  EXPECT_EQ(FileBytes(), mark + OptionsFile("Start Level=2\r\n", "True", "False", "DE"));
+  game.LoadOptions();
+  EXPECT_EQ(game.StartLevel, 2);
+  EXPECT_TRUE(game.FillLines);
+  EXPECT_FALSE(game.SoundOn);
+  EXPECT_EQ(world.window.language, "DE");
+}
+
 // A save that can be done neither beside the file nor in place is dropped:
 // one line on stderr names the file and the reason, and the old file stays
 // whole.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "files/profile_scan.h"
 #include "files/safe_file.h"
 #include "tests/fakes/fakes.h"
 
@@ -46,6 +47,8 @@ TEST_F(ProfileTest, ReadsTheFirstCharacterOfTheValue) {
       {"UTF-8 key", "[Kolbex32]\r\nLinien f\xC3\xBCllen=True\r\n", "Linien f\u00FCllen", "T"},
       {"Windows-1252 value", "[Kolbex32]\r\nSprache starten=\xDC\r\n", "Sprache starten", "\u00DC"},
       {"no section", "Start Level=5\r\n", "Start Level", ""},
+      {"UTF-8 byte-order mark", "\xEF\xBB\xBF[Kolbex32]\r\nStart Level=5\r\n", "Start Level", "5"},
+      {"the start of a byte-order mark only", "\xEF\xBB[Kolbex32]\r\nStart Level=5\r\n", "Start Level", ""},
   };
   for (const Case& c : cases) {
     WriteFixture(c.file);
@@ -80,6 +83,9 @@ TEST_F(ProfileTest, WritesTheKeyAndKeepsEveryOtherLine) {
       {"line breaks removed", "[Kolbex32]\r\n", "Sprache starten", "EN\r\n[Evil]\nx=1\r",
        "[Kolbex32]\r\nSprache starten=EN[Evil]x=1\r\n"},
       {"unmappable characters", "[Kolbex32]\r\n", "Sprache starten", "\u00FC\u6F22", "[Kolbex32]\r\nSprache starten=\xFC?\r\n"},
+      {"byte-order mark kept", "\xEF\xBB\xBF[Kolbex32]\nStart Level=5\n", "Start Level", "3",
+       "\xEF\xBB\xBF[Kolbex32]\r\nStart Level=3\r\n"},
+      {"byte-order mark alone", "\xEF\xBB\xBF", "Start Level", "0", "\xEF\xBB\xBF[Kolbex32]\r\nStart Level=0\r\n"},
   };
   for (const Case& c : cases) {
     WriteFixture(c.before);
@@ -178,6 +184,33 @@ TEST_F(ProfileTest, SeveralKeysInOneSaveAsOneAfterAnother) {
     std::string expected;
     EXPECT_EQ(ReadFileStart(single, expected), ReadResult::Ok);
     EXPECT_EQ(FileBytes(), expected) << file;
+  }
+}
+
+// However the file's first bytes come in chunks, a byte-order mark is found,
+// and bytes that only begin like one stay part of the first line.
+TEST(ProfileScannerTest, FindsAByteOrderMarkSplitOverChunks) {
+  struct Case {
+    std::string file;
+    std::uint64_t firstLine;
+    bool sectionFound;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF[Kolbex32]\r\nx=1\r\n", 3, true},
+      {"\xEF\xBB[Kolbex32]\r\nx=1\r\n", 0, false},
+      {"\xEF\xBB\xBF", 3, false},
+      {"\xEF\xBB", 0, false},
+  };
+  for (const Case& c : cases) {
+    ProfileScanner scanner("Kolbex32", {{"x", "x"}}, false);
+    for (const char& ch : c.file) scanner.Feed(std::string_view(&ch, 1));
+    scanner.Finish();
+    const ProfileLayout& layout = scanner.Layout();
+    EXPECT_EQ(layout.firstLine, c.firstLine) << c.file;
+    EXPECT_EQ(layout.sectionFound, c.sectionFound) << c.file;
+    EXPECT_EQ(layout.keys.front().has_value(), c.sectionFound) << c.file;
+    EXPECT_EQ(layout.lastLineBlank, c.file.size() == 3) << c.file;
+    EXPECT_EQ(layout.size, c.file.size()) << c.file;
   }
 }
 
