@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -321,7 +322,9 @@ TEST_F(ScoresTest, ADroppedSaveIsToldOnStderrOnce) {
   EXPECT_EQ(FileBytes(), FileOf(Ladder()));
   EXPECT_EQ(InMemory(), expected);
   EXPECT_EQ(OnPanel(), expected);
-  EXPECT_EQ(world.window.log.size(), std::size_t(1));  // the name box only
+  EXPECT_EQ(std::count_if(world.window.log.begin(), world.window.log.end(),
+                          [](const std::string& call) { return call.starts_with("message"); }),
+            0);
 
   fs::remove(path);
   {

@@ -436,12 +436,12 @@ TEST(SafeFileInStickyFolder, WritesAnotherUsersFileInPlace) {
         [&] {
           ::signal(SIGXFSZ, SIG_IGN);
           const rlimit limit{c.sizeLimit, c.sizeLimit};
-          if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+          if (c.sizeLimit != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
           const bool saved = c.save(file);
           return c.error == 0 ? saved : !saved && errno == c.error;
         },
         true);
-    ASSERT_NE(end, ChildEnd::CannotDropRoot);
+    if (end == ChildEnd::CannotDropRoot) GTEST_SKIP() << "cannot run as an ordinary user";
     EXPECT_EQ(end, ChildEnd::Passed) << c.name;
     std::string bytes;
     EXPECT_EQ(ReadFileStart(file, bytes), ReadResult::Ok);
