@@ -28,10 +28,11 @@ enum class Failure { NoAudio, Effect, NoSoundFont, TuneLoad, TunePlay };
 // start-up: a game with sounds off starts as fast as a bare window and never
 // touches the audio device.
 #define KOLBEX_MIXER_CALLS(X)                                                                          \
-  X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_SetError) X(SDL_RWFromFP)           \
-  X(Mix_OpenAudio) X(Mix_Init) X(Mix_Quit) X(Mix_CloseAudio) X(Mix_AllocateChannels) X(Mix_HaltChannel) \
-  X(Mix_HaltMusic) X(Mix_LoadWAV_RW) X(Mix_FreeChunk) X(Mix_PlayChannel) X(Mix_SetSoundFonts)           \
-  X(Mix_LoadMUSType_RW) X(Mix_FreeMusic) X(Mix_PlayMusic) X(Mix_Volume) X(Mix_VolumeMusic)
+  X(SDL_SetHint) X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_SetError)             \
+  X(SDL_RWFromFP) X(Mix_OpenAudio) X(Mix_Init) X(Mix_Quit) X(Mix_CloseAudio) X(Mix_AllocateChannels)   \
+  X(Mix_HaltChannel) X(Mix_HaltMusic) X(Mix_LoadWAV_RW) X(Mix_FreeChunk) X(Mix_PlayChannel)            \
+  X(Mix_SetSoundFonts) X(Mix_LoadMUSType_RW) X(Mix_FreeMusic) X(Mix_PlayMusic) X(Mix_Volume)           \
+  X(Mix_VolumeMusic)
 
 struct MixerLibrary {
 #define KOLBEX_DECLARE(name) decltype(&::name) name = nullptr;
@@ -101,6 +102,9 @@ bool SdlMixerBackend::OpenAudio() {
     Report(Failure::NoAudio, "no sound", "the SDL2_mixer library cannot be loaded");
     return false;
   }
+  // Otherwise SDL turns SIGINT and SIGTERM into a quit event that nothing
+  // reads, and neither a kill nor a logout could end the game any more.
+  mix_.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (mix_.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Report(Failure::NoAudio, "no sound", mix_.SDL_GetError());
     return false;

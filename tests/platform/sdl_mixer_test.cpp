@@ -1,12 +1,17 @@
 // The real SDL2_mixer layer, on the dummy audio driver that the tests set.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -58,6 +63,52 @@ TEST(SdlMixer, PlaysTheGeneratedTuneAndEveryEffect) {
   for (int n = 1; n <= 7; ++n) media.PlayEffect(Effect(GeneratedSounds(), n));
   EXPECT_EQ(media.SendCommand("play " + tune), kMusicOk);  // the restart
   EXPECT_EQ(media.SendCommand("close " + tune), kMusicOk);
+}
+
+// How a child that has played an effect and then waits, as the game does,
+// ends when it gets `signalNumber`. A child still running two seconds later
+// is killed.
+std::string EndAfterAnEffect(int signalNumber) {
+  int ready[2];
+  if (::pipe(ready) != 0) return "no pipe";
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(30);  // in case the test itself goes
+    std::signal(signalNumber, SIG_DFL);  // as a program starts, whatever the runner of the tests ignores
+    auto mixer = MakeSdlMixerBackend();
+    const char played = mixer->OpenAudio() && mixer->PlayEffect(Effect(GeneratedSounds(), 7));
+    if (::write(ready[1], &played, 1) == 1)
+      for (;;) ::pause();
+    ::_exit(1);
+  }
+  ::close(ready[1]);
+  char played = 0;
+  pollfd answer{ready[0], POLLIN, 0};
+  const bool answered = child > 0 && ::poll(&answer, 1, 10000) == 1 && ::read(ready[0], &played, 1) == 1;
+  ::close(ready[0]);
+  if (child < 0) return "no child";
+
+  ::kill(child, answered && played ? signalNumber : SIGKILL);
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      return "still running after 2 s";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!answered || !played) return "no effect played";
+  return WIFSIGNALED(status) ? std::string("killed by SIG") + ::sigabbrev_np(WTERMSIG(status)) : "exited";
+}
+
+// Sounds on must not keep a kill or a logout from ending the game: SIGTERM
+// and SIGINT end it by their default action, as they do with sounds off.
+TEST(SdlMixer, SigtermAndSigintEndTheProgramOnceAnEffectHasPlayed) {
+  for (const int signalNumber : {SIGTERM, SIGINT})
+    EXPECT_EQ(EndAfterAnEffect(signalNumber), std::string("killed by SIG") + ::sigabbrev_np(signalNumber));
 }
 
 TEST_F(SoundFolder, QuotedCommandsWorkInAFolderWithBlanks) {
