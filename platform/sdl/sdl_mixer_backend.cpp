@@ -22,16 +22,22 @@ namespace {
 constexpr int kBufferFrames = 1024;  // about 23 ms
 constexpr int kEffectChannel = 0;
 
+// Larger sound files count as unplayable: the mixer reads a file whole, and a
+// huge one would stall the game and take gigabytes. Ours are under 100 kB.
+constexpr off_t kLargestEffect = off_t(16) << 20;
+constexpr off_t kLargestTune = off_t(4) << 20;
+
 enum class Failure { NoAudio, Effect, NoSoundFont, TuneLoad, TunePlay };
 
 // The library and the forty it pulls in are loaded on the first sound, not at
 // start-up: a game with sounds off starts as fast as a bare window and never
 // touches the audio device.
 #define KOLBEX_MIXER_CALLS(X)                                                                          \
-  X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_SetError) X(SDL_RWFromFP)           \
-  X(Mix_OpenAudio) X(Mix_Init) X(Mix_Quit) X(Mix_CloseAudio) X(Mix_AllocateChannels) X(Mix_HaltChannel) \
-  X(Mix_HaltMusic) X(Mix_LoadWAV_RW) X(Mix_FreeChunk) X(Mix_PlayChannel) X(Mix_SetSoundFonts)           \
-  X(Mix_LoadMUSType_RW) X(Mix_FreeMusic) X(Mix_PlayMusic) X(Mix_Volume) X(Mix_VolumeMusic)
+  X(SDL_SetHint) X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_SetError)             \
+  X(SDL_RWFromFP) X(Mix_OpenAudio) X(Mix_Init) X(Mix_Quit) X(Mix_CloseAudio) X(Mix_AllocateChannels)   \
+  X(Mix_HaltChannel) X(Mix_HaltMusic) X(Mix_LoadWAV_RW) X(Mix_FreeChunk) X(Mix_PlayChannel)            \
+  X(Mix_SetSoundFonts) X(Mix_LoadMUSType_RW) X(Mix_FreeMusic) X(Mix_PlayMusic) X(Mix_Volume)           \
+  X(Mix_VolumeMusic)
 
 struct MixerLibrary {
 #define KOLBEX_DECLARE(name) decltype(&::name) name = nullptr;
@@ -67,7 +73,7 @@ class SdlMixerBackend : public MixerBackend {
 
  private:
   void Report(Failure kind, const char* what, const char* why);
-  SDL_RWops* OpenSoundFile(const std::string& path);
+  SDL_RWops* OpenSoundFile(const std::string& path, off_t largest);
   Mix_Chunk* Effect(const std::string& path);
 
   MixerLibrary mix_;
@@ -101,6 +107,9 @@ bool SdlMixerBackend::OpenAudio() {
     Report(Failure::NoAudio, "no sound", "the SDL2_mixer library cannot be loaded");
     return false;
   }
+  // Otherwise SDL turns SIGINT and SIGTERM into a quit event that nothing
+  // reads, and neither a kill nor a logout could end the game any more.
+  mix_.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (mix_.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Report(Failure::NoAudio, "no sound", mix_.SDL_GetError());
     return false;
@@ -118,11 +127,12 @@ bool SdlMixerBackend::OpenAudio() {
   return true;
 }
 
-// Only a regular file is read: opening a FIFO would wait for a writer, and
-// SDL would take a folder for a file of absurd length and crash on it. The open never waits, and the
-// type is tested on the open descriptor that SDL then reads, so a file swapped
-// after the test is never read. Null, with SDL's error set, for anything else.
-SDL_RWops* SdlMixerBackend::OpenSoundFile(const std::string& path) {
+// Only a regular file of at most `largest` bytes is read: opening a FIFO would
+// wait for a writer, and SDL would take a folder for a file of absurd length
+// and crash on it. The open never waits, and type and size are tested on the
+// open descriptor that SDL then reads, so a file swapped after the test is
+// never read. Null, with SDL's error set, for anything else.
+SDL_RWops* SdlMixerBackend::OpenSoundFile(const std::string& path, off_t largest) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     mix_.SDL_SetError("%s: %s", path.c_str(), std::strerror(errno));
@@ -132,6 +142,11 @@ SDL_RWops* SdlMixerBackend::OpenSoundFile(const std::string& path) {
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     mix_.SDL_SetError("%s is not a regular file", path.c_str());
+    return nullptr;
+  }
+  if (info.st_size > largest) {
+    ::close(fd);
+    mix_.SDL_SetError("%s is larger than %lld MiB", path.c_str(), static_cast<long long>(largest >> 20));
     return nullptr;
   }
   // O_NONBLOCK changes nothing for the reads of a regular file.
@@ -150,7 +165,7 @@ SDL_RWops* SdlMixerBackend::OpenSoundFile(const std::string& path) {
 // case the file appears.
 Mix_Chunk* SdlMixerBackend::Effect(const std::string& path) {
   if (const auto found = effects_.find(path); found != effects_.end()) return found->second;
-  SDL_RWops* source = OpenSoundFile(path);
+  SDL_RWops* source = OpenSoundFile(path, kLargestEffect);
   if (!source) return nullptr;
   Mix_Chunk* chunk = mix_.Mix_LoadWAV_RW(source, 1);
   if (chunk) effects_.emplace(path, chunk);
@@ -175,7 +190,7 @@ bool SdlMixerBackend::LoadTune(const std::string& path) {
     return false;
   }
   mix_.Mix_SetSoundFonts(soundFont_.c_str());
-  SDL_RWops* source = OpenSoundFile(path);
+  SDL_RWops* source = OpenSoundFile(path, kLargestTune);
   Mix_Music* tune = source ? mix_.Mix_LoadMUSType_RW(source, MUS_MID, 1) : nullptr;
   if (!tune) {
     Report(Failure::TuneLoad, "cannot load the tune", mix_.SDL_GetError());

@@ -153,13 +153,13 @@ type_into() {  # window text: types into the window's text box until it holds th
   done
   return 1
 }
-ended_within() {  # seconds: the program has ended with status 0 in time
+ended_within() {  # seconds [status]: the program has ended in time, with status 0 unless told
   local deadline=$((SECONDS + $1 + 1)) status
   while kill -0 "$game_pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.1; done
   kill -0 "$game_pid" 2>/dev/null && return 1
   status=0
   wait "$game_pid" || status=$?
-  ((status == 0))
+  ((status == ${2:-0}))
 }
 locate() {  # the client area, the board's and the preview's inner areas, on screen
   eventually has $'label\t' || fail "the program shows no accessibility objects"
@@ -367,6 +367,13 @@ before=$(snapshot "$folder")
 "$tools/close_window" "$window"
 check "closing ends the program with status 0 within 2 s" ended_within 2
 check "closing writes nothing" [ "$(snapshot "$folder")" == "$before" ]
+
+step "SIGTERM during a game with sounds on"
+start "$folder"
+key F1
+sleep 1  # the tune and the effects of the first fall steps
+kill -TERM "$game_pid"
+check "SIGTERM ends the program within 2 s" ended_within 2 $((128 + 15))
 
 # --- 8. Read-only folder, damaged scores, no Sound folder, no audio device ------
 
