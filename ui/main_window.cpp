@@ -106,6 +106,8 @@ void MainWindow::Resized() {
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (closing_) return;
   closing_ = true;
+  // The keys still queued are handled here, but from now on no command starts
+  // a game or opens anything: the program ends once they are through.
   game_.Outside().pump.ProcessPending();
   if (game_.SoundOn) game_.SendMusicCommand("close ");
   // Leaves at once, also from inside a running game's loop: nothing after
@@ -156,7 +158,7 @@ void MainWindow::Timer1Tick() {
 // --- Commands ----------------------------------------------------------------
 
 void MainWindow::NewGameCommand() {
-  if (!ui_.mnuNewGame->isEnabled()) return;
+  if (closing_ || !ui_.mnuNewGame->isEnabled()) return;
   SetMenuEnabled(MenuItem::NewGame, false);
   SetMenuEnabled(MenuItem::EndGame, true);
   SetMenuEnabled(MenuItem::Pause, true);
@@ -173,6 +175,7 @@ void MainWindow::PauseCommand() { game_.Paused = !game_.Paused; }
 void MainWindow::EndGameCommand() { game_.GameOver = true; }
 
 void MainWindow::OptionsCommand() {
+  if (closing_) return;
   if (game_.Game.Running) game_.Paused = true;
   Options().Run(Shows(ui_, EnglishCaptions()));
 }
@@ -181,10 +184,11 @@ void MainWindow::ExitCommand() { close(); }
 
 void MainWindow::InstructionsCommand() {
   // The key list is always on screen; the command only pauses.
-  if (game_.Game.Running) game_.Paused = true;
+  if (!closing_ && game_.Game.Running) game_.Paused = true;
 }
 
 void MainWindow::AboutCommand() {
+  if (closing_) return;
   if (game_.Game.Running) game_.Paused = true;
   ui_.Frame1->show();
 }
