@@ -126,6 +126,12 @@ bool MainWindow::MenuOpen() const {
   return QApplication::activePopupWidget() || (menuBar()->hasFocus() && menuBar()->activeAction());
 }
 
+void MainWindow::EndMenuNavigation() {
+  // The menu bar holds the focus only while it is walked with the keyboard,
+  // and leaves that walk when it loses the focus, as on a click into the window.
+  if (menuBar()->hasFocus()) ui_.client->setFocus();
+}
+
 bool MainWindow::KeyPreview(QObject* receiver, QKeyEvent* key) {
   if (MenuOpen()) return false;
   // A key that no one takes travels up to the parents, past this filter each
