@@ -8,11 +8,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/boxes.h"
 #include "ui/fonts.h"
 #include "ui/game_keys.h"
 #include "ui/languages.h"
@@ -252,13 +252,13 @@ void MainWindow::SetHighscoreEntry(int place, const std::string& name, const std
 }
 
 void MainWindow::MessageBox(const std::string& text, const std::string& title) {
-  QMessageBox box(QMessageBox::NoIcon, FromUtf8(title), BoxText(text), QMessageBox::Ok, this);
-  box.exec();
+  ShowMessage(this, FromUtf8(title), BoxText(text));
 }
 
 std::string MainWindow::InputBox(const std::string& prompt, const std::string& title) {
   QInputDialog box(this);
   box.setWindowTitle(FromUtf8(title));
+  box.setMinimumWidth(TitleBarWidth(box.windowTitle()));
   box.setLabelText(BoxText(prompt));
   box.setTextValue("");
   if (box.exec() != QDialog::Accepted) return "";
