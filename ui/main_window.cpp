@@ -8,11 +8,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/boxes.h"
 #include "ui/fonts.h"
 #include "ui/game_keys.h"
 #include "ui/languages.h"
@@ -106,6 +106,8 @@ void MainWindow::Resized() {
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (closing_) return;
   closing_ = true;
+  // The keys still queued are handled here, but from now on no command starts
+  // a game or opens anything: the program ends once they are through.
   game_.Outside().pump.ProcessPending();
   if (game_.SoundOn) game_.SendMusicCommand("close ");
   // Leaves at once, also from inside a running game's loop: nothing after
@@ -122,6 +124,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 bool MainWindow::MenuOpen() const {
   // A drop-down shows, or the menu bar is being walked with the keyboard.
   return QApplication::activePopupWidget() || (menuBar()->hasFocus() && menuBar()->activeAction());
+}
+
+void MainWindow::EndMenuNavigation() {
+  // The menu bar holds the focus only while it is walked with the keyboard,
+  // and leaves that walk when it loses the focus, as on a click into the window.
+  if (menuBar()->hasFocus()) ui_.client->setFocus();
 }
 
 bool MainWindow::KeyPreview(QObject* receiver, QKeyEvent* key) {
@@ -156,7 +164,7 @@ void MainWindow::Timer1Tick() {
 // --- Commands ----------------------------------------------------------------
 
 void MainWindow::NewGameCommand() {
-  if (!ui_.mnuNewGame->isEnabled()) return;
+  if (closing_ || !ui_.mnuNewGame->isEnabled()) return;
   SetMenuEnabled(MenuItem::NewGame, false);
   SetMenuEnabled(MenuItem::EndGame, true);
   SetMenuEnabled(MenuItem::Pause, true);
@@ -173,6 +181,7 @@ void MainWindow::PauseCommand() { game_.Paused = !game_.Paused; }
 void MainWindow::EndGameCommand() { game_.GameOver = true; }
 
 void MainWindow::OptionsCommand() {
+  if (closing_) return;
   if (game_.Game.Running) game_.Paused = true;
   Options().Run(Shows(ui_, EnglishCaptions()));
 }
@@ -181,10 +190,11 @@ void MainWindow::ExitCommand() { close(); }
 
 void MainWindow::InstructionsCommand() {
   // The key list is always on screen; the command only pauses.
-  if (game_.Game.Running) game_.Paused = true;
+  if (!closing_ && game_.Game.Running) game_.Paused = true;
 }
 
 void MainWindow::AboutCommand() {
+  if (closing_) return;
   if (game_.Game.Running) game_.Paused = true;
   ui_.Frame1->show();
 }
@@ -242,13 +252,13 @@ void MainWindow::SetHighscoreEntry(int place, const std::string& name, const std
 }
 
 void MainWindow::MessageBox(const std::string& text, const std::string& title) {
-  QMessageBox box(QMessageBox::NoIcon, FromUtf8(title), BoxText(text), QMessageBox::Ok, this);
-  box.exec();
+  ShowMessage(this, FromUtf8(title), BoxText(text));
 }
 
 std::string MainWindow::InputBox(const std::string& prompt, const std::string& title) {
   QInputDialog box(this);
   box.setWindowTitle(FromUtf8(title));
+  box.setMinimumWidth(TitleBarWidth(box.windowTitle()));
   box.setLabelText(BoxText(prompt));
   box.setTextValue("");
   if (box.exec() != QDialog::Accepted) return "";

@@ -134,6 +134,7 @@ class MainWindow : public QMainWindow, public GameWindow {
   // Whether the key is the window's alone and goes no further.
   bool KeyPreview(QObject* receiver, QKeyEvent* key);
   bool MenuOpen() const;
+  void EndMenuNavigation();
   OptionsDialog& Options();
 
   std::unique_ptr<QtMessagePump> ownPump_;

@@ -5,9 +5,13 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <tuple>
+#include <utility>
 
 #include "ui/fonts.h"
 #include "ui/main_window.h"
@@ -56,6 +60,26 @@ QLabel* MakeDisplay(QWidget* parent, QRect place, QColor background, QColor text
   SetFill(label, background);
   return label;
 }
+
+// While the menu bar is walked with the keyboard, its active title is drawn as
+// active, as it is while its drop-down is open; the toolkit's own style draws it
+// as active only then, so a lone Alt would change nothing on screen.
+class MenuBarStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_MenuBarItem && (option->state & State_Selected) && widget && widget->hasFocus()) {
+      if (auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+        QStyleOptionMenuItem active = *item;
+        active.state |= State_Sunken;
+        QProxyStyle::drawControl(element, &active, painter, widget);
+        return;
+      }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
 
 QAction* MakeItem(QMenu* menu, const QString& caption, Qt::Key key, bool enabled = true) {
   QAction* item = menu->addAction(caption);
@@ -211,14 +235,23 @@ void MainWindow::BuildMenus() {
   help->addSeparator();
   ui_.mnuAbout = MakeItem(help, QString::fromUtf8("&Über ..."), Qt::Key_F7);
 
-  connect(ui_.mnuNewGame, &QAction::triggered, this, &MainWindow::NewGameCommand);
-  connect(ui_.mnuPause, &QAction::triggered, this, &MainWindow::PauseCommand);
-  connect(ui_.mnuEndGame, &QAction::triggered, this, &MainWindow::EndGameCommand);
-  connect(ui_.mnuOptions, &QAction::triggered, this, &MainWindow::OptionsCommand);
-  connect(ui_.mnuLanguage, &QAction::triggered, this, &MainWindow::LanguageCommand);
-  connect(ui_.mnuExit, &QAction::triggered, this, &MainWindow::ExitCommand);
-  connect(ui_.mnuInstruct, &QAction::triggered, this, &MainWindow::InstructionsCommand);
-  connect(ui_.mnuAbout, &QAction::triggered, this, &MainWindow::AboutCommand);
+  const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
+      {ui_.mnuNewGame, &MainWindow::NewGameCommand}, {ui_.mnuPause, &MainWindow::PauseCommand},
+      {ui_.mnuEndGame, &MainWindow::EndGameCommand}, {ui_.mnuOptions, &MainWindow::OptionsCommand},
+      {ui_.mnuLanguage, &MainWindow::LanguageCommand}, {ui_.mnuExit, &MainWindow::ExitCommand},
+      {ui_.mnuInstruct, &MainWindow::InstructionsCommand}, {ui_.mnuAbout, &MainWindow::AboutCommand}};
+  // A command, from its key or its item, first ends the menu bar's keyboard
+  // navigation, so that the keys typed after it reach the game again.
+  for (auto [item, command] : commands)
+    connect(item, &QAction::triggered, this, [this, command] {
+      EndMenuNavigation();
+      (this->*command)();
+    });
+
+  // The menu bar shows where its keyboard navigation stands.
+  auto* style = new MenuBarStyle(QStyleFactory::create(menuBar()->style()->name()));
+  style->setParent(menuBar());
+  menuBar()->setStyle(style);
 }
 
 }  // namespace kolbex

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -13,6 +12,7 @@
 
 #include "core/kolbex.h"
 #include "core/text_form.h"
+#include "ui/boxes.h"
 
 namespace kolbex {
 
@@ -154,8 +154,7 @@ void OptionsDialog::CheckStartLevel() {
 }
 
 void OptionsDialog::RejectStartLevel() {
-  QMessageBox box(QMessageBox::NoIcon, "Kolbex32", "You must enter a number between 0 and 9", QMessageBox::Ok, this);
-  box.exec();
+  ShowMessage(this, "Kolbex32", "You must enter a number between 0 and 9");
   txtStartingLevel_->setText(FromUtf8(NumberText(game_.StartLevel)));
 }
 

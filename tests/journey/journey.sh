@@ -360,6 +360,21 @@ sleep 0.3
 shot
 check "after the menu bar had the keyboard, Left moves the piece 16 px" moved Left -1
 
+step "a lone Alt shows on the menu bar, and the next command ends it"
+menu_bar() {  # name: the menu titles, just above the client area
+  shot
+  convert "$work/shot.png" -crop "120x18+$client_x+$((client_y - 18))" +repage "$work/$1.png"
+}
+menu_bar before_alt
+key alt
+menu_bar after_alt
+check "Alt highlights the first menu title" \
+  [ "$(compare -metric AE "$work/before_alt.png" "$work/after_alt.png" null: 2>&1)" != 0 ]
+key F2
+check "F2 resumes the game" eventually caption_is Kolbex32
+key p
+check "after Alt and F2, P pauses the game again" eventually caption_is "Kolbex32 - Paused"
+
 # --- 7. Closing in the middle of a game -----------------------------------------
 
 step "close during a game"

@@ -1,12 +1,14 @@
 // Every surface in the program's one sans-serif face, and every caption of
-// both languages whole inside its control. The tests run with only the
-// Liberation fonts installed, as on a fresh machine.
+// both languages whole inside its control; every box wide enough for its
+// title. The tests run with only the Liberation fonts installed, as on a
+// fresh machine.
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/main_window_fixture.h"
+#include "ui/boxes.h"
 #include "ui/options_dialog.h"
 
 namespace kolbex::testing {
@@ -70,6 +73,30 @@ void ExpectFace(const QWidget* control, const QString& what, int pixels = 0) {
   if (pixels) {
     EXPECT_EQ(face.pixelSize(), pixels) << what.toStdString();
   }
+}
+
+// A box leaves a window manager's title bar room for its whole title; a
+// message box shows its text and its button centred across it.
+void ExpectRoomForTitle(QWidget* box) {
+  const std::string title = box->windowTitle().toStdString();
+  EXPECT_GE(box->width(), TitleBarWidth(box->windowTitle())) << title;
+  if (title == "Kolbex32") {
+    EXPECT_GE(box->width(), 160) << title;
+  }
+  auto* message = qobject_cast<QMessageBox*>(box);
+  if (!message) return;
+  const double middle = box->width() / 2.0;
+  int texts = 0;
+  for (QLabel* label : box->findChildren<QLabel*>()) {
+    if (label->text() != message->text()) continue;
+    ++texts;
+    const QRect text = label->style()->itemTextRect(label->fontMetrics(), label->contentsRect(), int(label->alignment()),
+                                                    true, label->text());
+    EXPECT_NEAR(label->mapTo(box, text.center()).x() + 0.5, middle, 1.0) << title << " " << message->text().toStdString();
+  }
+  EXPECT_EQ(texts, 1) << title;
+  const QWidget* ok = message->button(QMessageBox::Ok);
+  EXPECT_NEAR(ok->mapTo(box, ok->rect().center()).x() + 0.5, middle, 1.0) << title << " OK";
 }
 
 TEST(Captions, EveryCaptionOfBothLanguagesFitsItsControl) {
@@ -141,6 +168,7 @@ TEST(Captions, MenusDialogAndBoxesUseTheProgramsDefaultFace) {
     QWidget* box = QApplication::activeModalWidget();
     if (!box || box == dialog) return;
     boxes.push_back(box->windowTitle().toStdString());
+    ExpectRoomForTitle(box);
     for (QWidget* part : box->findChildren<QWidget*>()) {
       if (qobject_cast<QLabel*>(part) || qobject_cast<QLineEdit*>(part) || qobject_cast<QPushButton*>(part))
         ExpectFace(part, box->windowTitle() + " " + TextOf(part), 11);

@@ -1,4 +1,5 @@
 // The window's own events: the idle timer, Resize, Activate and closing.
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -132,21 +133,34 @@ std::string FileText(const std::string& path) {
   return text.str();
 }
 
-TEST(WindowEvents, ClosingMidGameExitsAtOnceWithStatusZeroAndSavesNothing) {
-  // The child runs this test afresh in a new process (Qt's threads rule out a
-  // plain fork); it finds the parent's program folder in the environment.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  static const char* const kShared = "KOLBEX_CLOSE_TEST_FOLDER";
-  std::unique_ptr<WindowWorld> parent;
-  std::string folder;
-  if (const char* shared = std::getenv(kShared)) {
-    folder = shared;
-  } else {
-    parent = std::make_unique<WindowWorld>();  // makes the files of a first start
-    folder = parent->world.folder;
-    setenv(kShared, folder.c_str(), 1);
+// A death test's child runs its test afresh in a new process (Qt's threads
+// rule out a plain fork). It takes the parent's program folder, found in the
+// environment, instead of making one of its own.
+class FolderForChildren {
+ public:
+  FolderForChildren() {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    if (const char* shared = std::getenv(kShared)) {
+      path = shared;
+    } else {
+      parent_ = std::make_unique<WindowWorld>();  // makes the files of a first start
+      path = parent_->world.folder;
+      setenv(kShared, path.c_str(), 1);
+    }
   }
-  const std::string scores = folder + "/scores.lst";
+  ~FolderForChildren() {
+    if (parent_) unsetenv(kShared);
+  }
+  std::string path;
+
+ private:
+  static constexpr const char* kShared = "KOLBEX_CLOSE_TEST_FOLDER";
+  std::unique_ptr<WindowWorld> parent_;
+};
+
+TEST(WindowEvents, ClosingMidGameExitsAtOnceWithStatusZeroAndSavesNothing) {
+  FolderForChildren folder;
+  const std::string scores = folder.path + "/scores.lst";
   const std::string before = FileText(scores);
   ASSERT_FALSE(before.empty());
 
@@ -157,7 +171,7 @@ TEST(WindowEvents, ClosingMidGameExitsAtOnceWithStatusZeroAndSavesNothing) {
         SystemClock clock;
         fakes::FakeRandom random;
         fakes::FakeMedia media;
-        MainWindow window({clock, random, media, folder});
+        MainWindow window({clock, random, media, folder.path});
         window.Module().SoundOn = true;
         window.show();
         QTimer::singleShot(0, &window, [&] { window.Controls().mnuNewGame->trigger(); });
@@ -169,9 +183,44 @@ TEST(WindowEvents, ClosingMidGameExitsAtOnceWithStatusZeroAndSavesNothing) {
         std::_Exit(4);
       },
       ::testing::ExitedWithCode(0), "");
-  unsetenv(kShared);
   // A score of 0 would have taken place 1 of the default table.
   EXPECT_EQ(FileText(scores), before);
+}
+
+// Closing handles the keys already queued behind Exit; none of them may start
+// a game or open anything that holds the program up.
+TEST(WindowEvents, ExitWithACommandRightBehindItEndsTheProgramAtOnce) {
+  FolderForChildren folder;
+  const std::pair<const char*, Qt::Key> cases[] = {
+      {"F5 F1: New Game", Qt::Key_F1},
+      {"F5 F4: Options", Qt::Key_F4},
+      {"F5 F6: Instructions", Qt::Key_F6},
+      {"F5 F7: About", Qt::Key_F7},
+  };
+  for (const auto& [name, second] : cases) {
+    EXPECT_EXIT(
+        {
+          alarm(30);  // the start, too, is bounded
+          TestApp();
+          SystemClock clock;
+          fakes::FakeRandom random;
+          fakes::FakeMedia media;
+          MainWindow window({clock, random, media, folder.path});
+          window.show();
+          window.activateWindow();  // shortcuts need an active window
+          if (!QTest::qWaitForWindowActive(&window)) std::_Exit(3);
+          // Typed back to back: the second key waits in the queue while Exit runs.
+          for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(window.windowHandle(), new QKeyEvent(type, second, Qt::NoModifier));
+          // Closing takes milliseconds, also in the sanitizer build; the
+          // faults it guards against keep the program running for good.
+          alarm(1);
+          QTest::keyClick(window.windowHandle(), Qt::Key_F5);
+          std::_Exit(4);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << name << ": the program still ran a second after the keys, or did not end with status 0";
+  }
 }
 
 TEST(Program, WithoutADisplayItFailsWithQtsMessageInsteadOfCrashing) {

@@ -1,5 +1,6 @@
 // The game keys after the menu bar has had the keyboard: keys belong to a
-// menu only while one is open, and reach the game once, whoever has the focus.
+// menu only while one is open, and reach the game once, whoever has the focus;
+// a lone Alt shows on the menu bar, and the next command ends its keyboard walk.
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -35,6 +36,8 @@ bool MenuShows(QMenu* menu) {
 struct MenuCase {
   const char* name;
   std::function<void(MainWindow&)> use;
+  // Then, in the game, before the Left key.
+  std::function<void(MainWindow&)> inGame = [](MainWindow&) {};
 };
 
 // What the visible board shows, inside its border.
@@ -83,6 +86,17 @@ TEST(MenuBarKeys, AfterTheMenuBarHadTheKeyboardF1AndOneLeftMoveThePieceOneCell) 
          Type(window, Qt::Key_Escape);
          EXPECT_FALSE(window.Controls().Frame1->isVisible());
        }},
+      {"a lone Alt, which shows on the menu bar",
+       [](MainWindow& window) {
+         QWidget* bar = window.menuBar();
+         const QImage before = bar->grab().toImage();
+         Type(window, Qt::Key_Alt);
+         EXPECT_FALSE(bar->grab().toImage() == before) << "the menu bar looks the same after Alt";
+       }},
+      {"Alt in the game, then F2 pauses and P resumes", [](MainWindow&) {},
+       [](MainWindow& window) {
+         for (Qt::Key key : {Qt::Key_Alt, Qt::Key_F2, Qt::Key_P}) Type(window, key);
+       }},
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,6 +109,7 @@ TEST(MenuBarKeys, AfterTheMenuBarHadTheKeyboardF1AndOneLeftMoveThePieceOneCell) 
 
     QImage before, after;
     w.world.pump.At(0.25, [&] {
+      c.inGame(w.window);
       before = BoardOnScreen(w.window);
       Type(w.window, Qt::Key_Left);
       after = BoardOnScreen(w.window);
