@@ -1,6 +1,7 @@
 #include "files/safe_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -188,6 +189,23 @@ bool Save(const std::string& path, const Writer& write, const InPlaceWriter& wri
   return writeInPlace(old.get(), std::uint64_t(info.st_size), oldChunks);
 }
 
+// An unnamed file for the new bytes of an in-place rewrite. A file of a usual
+// size is put together in memory: a full disk is one reason to write in place,
+// and the temporary folder is often on that same disk. A huge one goes to an
+// unnamed file there, so that it costs no memory.
+int StagingFile(std::uint64_t oldSize) {
+  constexpr std::uint64_t kStagedInMemory = 1 << 20;
+  if (oldSize <= kStagedInMemory) {
+    const int fd = ::memfd_create("staged save", MFD_CLOEXEC);
+    if (fd >= 0) return fd;
+  }
+  FILE* file = std::tmpfile();
+  if (!file) return -1;
+  const int fd = ::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 0);
+  std::fclose(file);
+  return fd;
+}
+
 // Writes `bytes`' part from `from` to `to`.
 bool WritePart(std::string_view bytes, std::uint64_t from, std::uint64_t to, FileOutput& out) {
   return out.Write(bytes.substr(std::size_t(from), std::size_t(to - from)));
@@ -282,13 +300,13 @@ bool OverlayFile(const std::string& path, std::string_view bytes) {
 
 bool RewriteFile(const std::string& path, const std::function<bool(const FileChunks& old, FileOutput& out)>& write) {
   return Save(path, write, [&](int fd, std::uint64_t oldSize, const FileChunks& old) {
-    // The new bytes come from the old ones, so they are put together in an
-    // unnamed file elsewhere before they go over the old ones.
-    const std::unique_ptr<FILE, int (*)(FILE*)> staged(std::tmpfile(), std::fclose);
-    if (!staged) return false;
-    FileOutput stage(::fileno(staged.get()));
+    // The new bytes come from the old ones, so they are put together elsewhere
+    // before they go over the old ones.
+    const Descriptor staged(StagingFile(oldSize));
+    if (staged.get() < 0) return false;
+    FileOutput stage(staged.get());
     if (!write(old, stage) || !stage.Finish()) return false;
-    const FileChunks stagedChunks(::fileno(staged.get()));
+    const FileChunks stagedChunks(staged.get());
     return WriteInPlace(fd, oldSize, stage.Size(), true, [&](std::uint64_t from, std::uint64_t to, FileOutput& out) {
       bool written = true;
       return stagedChunks.Read(from, to, [&](std::string_view chunk) { return written = out.Write(chunk); }) &&

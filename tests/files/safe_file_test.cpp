@@ -1,17 +1,21 @@
 #include "files/safe_file.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
+#include "files/profile.h"
 #include "tests/fakes/child_process.h"
 #include "tests/fakes/fakes.h"
 #include "tests/fakes/save_fault.h"
@@ -452,6 +456,36 @@ TEST(SafeFileInStickyFolder, WritesAnotherUsersFileInPlace) {
     EXPECT_EQ(info.st_mode & 0777, c.mode) << c.name;
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << c.name;
   }
+}
+
+
+// A full disk that also holds the temporary folder, as on a machine with one
+// file system: the rewrite still lands in place, within the file's own block,
+// since its new bytes are put together in memory. The child covers the
+// temporary folder, in a mount namespace of its own, with a small file system
+// that it fills, and keeps the file there.
+TEST(SafeFileOnAFullDisk, RewritesInPlaceWithoutRoomForAStagedCopy) {
+  fakes::FakeWorld world;
+  const std::string skipped = world.folder + "/skipped";
+  const std::string file = "/tmp/Options.ini";
+  const ChildEnd end = fakes::RunInChild([&] {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", "/tmp", "tmpfs", 0, "size=64k") != 0) {
+      std::ofstream(skipped) << std::strerror(errno);
+      return true;
+    }
+    std::ofstream(file) << "[Kolbex32]\r\nSounds spielen=True\r\n";
+    std::ofstream filler("/tmp/filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), std::streamsize(block.size()))) {
+    }
+    filler.close();
+    if (!WriteProfileString(file, "Kolbex32", "Sounds spielen", "False")) return false;
+    std::string bytes;
+    return ReadFileStart(file, bytes) == ReadResult::Ok && bytes == "[Kolbex32]\r\nSounds spielen=False\r\n";
+  });
+  if (fs::exists(skipped)) GTEST_SKIP() << "no mount namespace of its own: " << std::ifstream(skipped).rdbuf();
+  EXPECT_EQ(end, ChildEnd::Passed);
 }
 
 }  // namespace
