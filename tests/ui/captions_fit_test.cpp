@@ -136,6 +136,7 @@ TEST(Captions, EveryCaptionOfBothLanguagesFitsItsControl) {
 
     // The Options command writes the dialog's captions of the language on screen.
     bool measured = false;
+    ModalCloser deadline;  // for a dialog that Cancel leaves open
     QTimer::singleShot(0, dialog, [&] {
       for (const char* name : dialogControls)
         ExpectWhole(dialog->findChild<QWidget*>(name), language + "frmOptions." + name);
@@ -163,10 +164,8 @@ TEST(Captions, MenusDialogAndBoxesUseTheProgramsDefaultFace) {
   // The Game Over box, the name box and the options dialog's message about a
   // bad start level: every text they show.
   std::vector<std::string> boxes;
-  QTimer inspector;
-  QObject::connect(&inspector, &QTimer::timeout, [&] {
-    QWidget* box = QApplication::activeModalWidget();
-    if (!box || box == dialog) return;
+  ModalCloser inspector([&](QWidget* box) {
+    if (box == dialog) return;
     boxes.push_back(box->windowTitle().toStdString());
     ExpectRoomForTitle(box);
     for (QWidget* part : box->findChildren<QWidget*>()) {
@@ -175,16 +174,16 @@ TEST(Captions, MenusDialogAndBoxesUseTheProgramsDefaultFace) {
     }
     box->close();
   });
-  inspector.start(5);
   w.window.MessageBox("Game Over", "Kolbex32");
   w.window.InputBox("Congratulations!\r\nYou got a High Score!\r\nEnter your name:", "Morvane");
   QTimer::singleShot(0, dialog, [&] {
     // Focus moves only inside the active window.
-    while (!dialog->isActiveWindow()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    auto* level = dialog->findChild<QLineEdit*>("txtStartingLevel");
-    level->setFocus(Qt::TabFocusReason);
-    level->setText("x");
-    dialog->findChild<QWidget*>("chkFillLines")->setFocus(Qt::TabFocusReason);
+    if (WaitUntilActive(*dialog)) {
+      auto* level = dialog->findChild<QLineEdit*>("txtStartingLevel");
+      level->setFocus(Qt::TabFocusReason);
+      level->setText("x");
+      dialog->findChild<QWidget*>("chkFillLines")->setFocus(Qt::TabFocusReason);
+    }
     dialog->findChild<QPushButton*>("Command1")->click();
   });
   w.window.OptionsCommand();

@@ -1,11 +1,11 @@
 #pragma once
 // A main window wired to fakes in a fresh program folder, for the window tests.
 #include <QApplication>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
 #include "tests/fakes/fakes.h"
+#include "tests/ui/bounded_waits.h"
 #include "ui/main_window.h"
 
 namespace kolbex::testing {
@@ -39,23 +39,16 @@ struct WindowWorld {
 // the name, so that a whole game runs through the real window unattended.
 class ModalAnswerer {
  public:
-  ModalAnswerer() {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (QWidget* box = QApplication::activeModalWidget()) {
-        ++answered;
-        if (onAnswer) onAnswer(box);
-        box->close();
-      }
-    });
-    timer_.start();
-  }
   int answered = 0;
   // Sees each box just before it is answered.
   std::function<void(QWidget* box)> onAnswer;
 
  private:
-  QTimer timer_;
+  ModalCloser closer_{[this](QWidget* box) {
+    ++answered;
+    if (onAnswer) onAnswer(box);
+    box->close();
+  }};
 };
 
 }  // namespace kolbex::testing

@@ -104,7 +104,7 @@ TEST(MenuBarKeys, AfterTheMenuBarHadTheKeyboardF1AndOneLeftMoveThePieceOneCell) 
     ModalAnswerer answerer;
     w.window.show();
     w.window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    ASSERT_TRUE(WaitUntilActive(w.window));
     c.use(w.window);
 
     QImage before, after;
@@ -124,7 +124,7 @@ TEST(MenuBarKeys, AGameKeyActsOnceWhicheverWidgetOfTheWindowHasTheFocus) {
   WindowWorld w;
   w.window.show();
   w.window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+  ASSERT_TRUE(WaitUntilActive(w.window));
   Kolbex& g = w.game();
   g.Game.Running = -1;
   g.Paused = false;

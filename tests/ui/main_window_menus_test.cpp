@@ -71,7 +71,7 @@ struct ShownWindow : WindowWorld {
   ShownWindow() {
     window.show();
     window.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(WaitUntilActive(window));
   }
   void Key(Qt::Key key) { QTest::keyClick(&window, key); }
 };

@@ -16,12 +16,10 @@
 
 #include "files/safe_file.h"
 #include "tests/fakes/fakes.h"
+#include "tests/ui/bounded_waits.h"
 
 namespace kolbex {
 namespace {
-
-// Generous for a loaded machine, and far below the test runner's own limit.
-constexpr int kActiveWithinMs = 30'000;
 
 QApplication& App() {
   static int argc = 1;
@@ -42,19 +40,15 @@ class DialogWindow : public fakes::FakeWindow {
 // "title: text".
 class MessageAnswerer {
  public:
-  MessageAnswerer() {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        messages.push_back((box->windowTitle() + ": " + box->text()).toStdString());
-        box->button(QMessageBox::Ok)->click();
-      }
-    });
-    timer_.start(1);
-  }
   std::vector<std::string> messages;
 
  private:
-  QTimer timer_;
+  testing::ModalCloser closer_{[this](QWidget* modal) {
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      messages.push_back((box->windowTitle() + ": " + box->text()).toStdString());
+      box->button(QMessageBox::Ok)->click();
+    }
+  }};
 };
 
 struct MainWindowStandIn : QWidget {
@@ -84,12 +78,7 @@ class OptionsDialogTest : public ::testing::Test {
   // the dialog is cancelled afterwards if it is still open.
   void RunDialog(bool english, std::function<void()> inside) {
     QTimer::singleShot(0, &dialog, [this, inside] {
-      // The window system makes the shown dialog the active window; a dialog
-      // that never becomes active fails the test instead of hanging it.
-      if (QTest::qWaitFor([this] { return dialog.isActiveWindow(); }, kActiveWithinMs))
-        inside();
-      else
-        ADD_FAILURE() << "the dialog did not become the active window";
+      if (testing::WaitUntilActive(dialog)) inside();
       if (dialog.isVisible()) CancelButton()->click();
     });
     dialog.Run(english);

@@ -36,6 +36,7 @@ TEST(OptionsStart, OkStoresTheLanguageOnScreen) {
   w.window.LanguageCommand();
   auto* dialog = w.window.findChild<OptionsDialog*>();
   QString shown;
+  ModalCloser deadline;  // for a dialog that OK leaves open
   QTimer::singleShot(0, dialog, [&] {
     shown = dialog->findChild<QLineEdit*>("txtLanguage")->text();
     dialog->findChild<QPushButton*>("cmdOk")->click();
@@ -63,6 +64,7 @@ TEST(OptionsStart, TheDialogOpensCentredOverTheWindowHoweverItWasLoaded) {
     MainWindow window({world.clock, world.random, world.media, world.folder, &world.pump, [] {}});
     EXPECT_EQ(window.findChild<OptionsDialog*>() == nullptr, c.options != nullptr) << c.loaded;
     window.show();
+    ModalCloser deadline;  // for a dialog that Cancel leaves open
     // Where the dialog opens, frame included.
     auto opening = [&] {
       QRect at;
