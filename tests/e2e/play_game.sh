@@ -114,6 +114,7 @@ done
 focus "$main"
 xdotool key F5
 for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app_pid" 2>/dev/null; then fail "the program still ran 5 s after F5"; fi
 status=0
 wait "$app_pid" || status=$?
 app_pid=""

@@ -12,7 +12,7 @@ if [[ -z ${JOURNEY_DISPLAY_READY:-} ]]; then
   Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   trap 'kill "$xvfb_pid" 2>/dev/null' EXIT
-  read -r -t 30 -u "$fd" display_number
+  read -r -t 30 -u "$fd" display_number || { echo "FAILED: Xvfb reported no display within 30 s" >&2; exit 1; }
   status=0
   DISPLAY=":$display_number" JOURNEY_DISPLAY_READY=1 dbus-run-session -- bash "$0" "$@" || status=$?
   exit "$status"
@@ -43,6 +43,13 @@ check() {  # description command...
   local what=$1
   shift
   "$@" || fail "$what"
+}
+# Gives the window the focus and runs the rest of the xdotool chain on it
+# (keys, typing), within 10 s.
+on() {  # window [xdotool-command...]
+  local target=$1
+  shift
+  timeout 10 xdotool windowfocus --sync "$target" "$@" || fail "xdotool did not focus window $target${*:+ and $*} within 10 s"
 }
 # Succeeds once the command does, trying for up to 5 s: the window answers
 # keys in its own time.
@@ -106,7 +113,7 @@ click() {  # role name: a click in the middle of the visible object
   local x y
   read -r x y < <(awk -F'\t' -v role="$1" -v name="$2" '$1 ~ (" " role "$") && $2 == name && $3 !~ / 0 0$/ { split($3, b, " "); print b[1] + int(b[3] / 2), b[2] + int(b[4] / 2); exit }' "$work/a11y.txt")
   [[ -n ${x:-} ]] || fail "no $1 $2 on screen"
-  xdotool mousemove --sync "$x" "$y" click 1
+  timeout 10 xdotool mousemove --sync "$x" "$y" click 1 || fail "the pointer did not reach $1 $2 within 10 s"
 }
 
 # --- Running the program -------------------------------------------------------
@@ -123,9 +130,9 @@ start() {  # folder [runner...]
   pids+=("$game_pid")
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kolbex32$' | head -n 1) || fail "the window never showed"
   mapped_at=$(now_ms)
-  xdotool windowfocus --sync "$window"
+  on "$window"
 }
-key() { xdotool windowfocus --sync "$window" key --delay 40 "$@"; }
+key() { on "$window" key --delay 40 "$@"; }
 # A second top-level window with the given title: a message or input box.
 box() {  # title [seconds]
   local id
@@ -148,7 +155,7 @@ centred() {  # dialog
 }
 type_into() {  # window text: types into the window's text box until it holds the text
   for _ in 1 2 3; do
-    xdotool windowfocus --sync "$1" key ctrl+a BackSpace type --delay 30 "$2"
+    on "$1" key ctrl+a BackSpace type --delay 30 "$2"
     eventually text_is "$2" && return 0
   done
   return 1
@@ -302,7 +309,7 @@ eventually has $'label\tGame Over' || fail "no Game Over box"
 score=$(label_at 440 160)
 [[ $score =~ ^[0-9]+$ ]] || fail "no score on the display: '$score'"
 echo "game over with $score points"
-xdotool windowfocus --sync "$game_over" key Return
+on "$game_over" key Return
 name_box=$(box Morvane) || fail "no name box titled Morvane"
 type_into "$name_box" Journey || fail "the name box does not take the name"
 xdotool key Return
@@ -319,7 +326,7 @@ key F4
 dialog=$(box Optionen) || fail "no options dialog"
 check "the dialog loaded at the first start opens centred over the window" centred "$dialog"
 eventually has $'dialog\tOptionen' || fail "the options dialog shows no accessibility objects"
-xdotool windowfocus --sync "$dialog" key --delay 40 ctrl+a 3 Tab Tab space Return
+on "$dialog" key --delay 40 ctrl+a 3 Tab Tab space Return
 check "the options are written" eventually grep -q $'^Start Level=3\r$' "$folder/Options.ini"
 check "sounds are on" grep -q $'^Sounds spielen=True\r$' "$folder/Options.ini"
 key F5
@@ -412,9 +419,9 @@ key Down
 sleep 0.5
 key F3
 end_box=$(box Kolbex32) || fail "no Game Over box"
-xdotool windowfocus --sync "$end_box" key Return
+on "$end_box" key Return
 if name_box=$(box Morvane 3); then
-  xdotool windowfocus --sync "$name_box" type --delay 30 "Nobody"
+  on "$name_box" type --delay 30 "Nobody"
   xdotool key Return
 fi
 sleep 0.5
