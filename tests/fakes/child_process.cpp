@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 
@@ -39,9 +40,15 @@ ChildEnd RunInChild(const std::function<bool()>& body, bool asOrdinaryUser, unsi
   }
   int status = 0;
   if (::waitpid(child, &status, 0) != child) return ChildEnd::Failed;
-  if (WIFSIGNALED(status)) return ChildEnd::Killed;
+  if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGALRM ? ChildEnd::PastDeadline : ChildEnd::Killed;
   if (WEXITSTATUS(status) == kCannotDropRoot) return ChildEnd::CannotDropRoot;
   return WEXITSTATUS(status) == 0 ? ChildEnd::Passed : ChildEnd::Failed;
+}
+
+void PrintTo(ChildEnd end, std::ostream* out) {
+  static const char* const names[] = {"passed", "failed", "killed by a signal", "still running at its deadline",
+                                      "could not drop root"};
+  *out << "the child " << names[int(end)];
 }
 
 long PeakMemoryKb() {

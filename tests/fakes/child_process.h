@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace kolbex::fakes {
@@ -17,7 +18,9 @@ gid_t OrdinaryGroup();
 // owns it.
 void GiveToOrdinaryUser(const std::string& path);
 
-enum class ChildEnd { Passed, Failed, Killed, CannotDropRoot };
+enum class ChildEnd { Passed, Failed, Killed, PastDeadline, CannotDropRoot };
+// Names the end in test failures.
+void PrintTo(ChildEnd end, std::ostream* out);
 
 // Runs `body` in a child, which passes when `body` returns true. A child still
 // running after `deadlineSeconds` is killed, so that a hang fails the test

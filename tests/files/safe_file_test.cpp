@@ -260,23 +260,14 @@ TEST(SafeFileInReadOnlyFolder, RewritesAWritableFileInPlace) {
   fakes::FakeWorld world;
   const std::string file = world.folder + "/scores.lst";
   ASSERT_TRUE(ReplaceFile(file, "old bytes"));
-  const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
-  ASSERT_EQ(::chown(world.folder.c_str(), user, gid_t(-1)), 0);
-  ASSERT_EQ(::chown(file.c_str(), user, gid_t(-1)), 0);
+  fakes::GiveToOrdinaryUser(world.folder);
+  fakes::GiveToOrdinaryUser(file);
   ASSERT_EQ(::chmod(world.folder.c_str(), 0555), 0);
 
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::geteuid() == 0 && ::setresuid(user, user, user) != 0) ::_exit(2);
-    const bool rewritten = ReplaceFile(file, "new");
-    const bool created = ReplaceFile(world.folder + "/other.txt", "x");
-    ::_exit(rewritten && !created ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const fakes::ChildEnd end = fakes::RunInChild(
+      [&] { return ReplaceFile(file, "new") && !ReplaceFile(world.folder + "/other.txt", "x"); }, true);
   ::chmod(world.folder.c_str(), 0755);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(end, fakes::ChildEnd::Passed);
   std::string bytes;
   EXPECT_EQ(ReadFileStart(file, bytes), ReadResult::Ok);
   EXPECT_EQ(bytes, "new");
