@@ -46,8 +46,10 @@ std::string SoundFolder() {
 double Decibels(double level) { return 20.0 * std::log10(level / kFullScale); }
 
 // The tune as FluidSynth renders it for the mixer: 16-bit stereo frames at
-// the mixer's rate, with the game's soundfont.
+// the mixer's rate, with the game's soundfont. A tune still playing after
+// twice its longest fails the test instead of rendering for ever.
 Samples RenderTune(double gain) {
+  constexpr int kLongestSeconds = 2 * 150;
   fluid_settings_t* settings = new_fluid_settings();
   fluid_settings_setnum(settings, "synth.sample-rate", kMixRate);
   fluid_synth_t* synth = new_fluid_synth(settings);
@@ -59,6 +61,10 @@ Samples RenderTune(double gain) {
     fluid_player_play(player);
     Samples block(2 * 1024);
     while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING) {
+      if (tune.size() >= std::size_t(2 * kMixRate * kLongestSeconds)) {
+        ADD_FAILURE() << "the tune still played after " << kLongestSeconds << " s";
+        break;
+      }
       fluid_synth_write_s16(synth, int(block.size() / 2), block.data(), 0, 2, block.data(), 1, 2);
       tune.insert(tune.end(), block.begin(), block.end());
     }
@@ -176,9 +182,10 @@ Samples Heard(const std::function<void(MixerBackend&)>& play, std::size_t frames
     if (!mixer->OpenAudio()) return {};
     play(*mixer);
     const auto needed = fs::file_size(file) + (frames + 4096) * 4;
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (fs::file_size(file) < needed && std::chrono::steady_clock::now() < bound)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(fs::file_size(file), needed) << "bytes the disk audio driver wrote within 30 s";
   }
   Samples heard;
   {
