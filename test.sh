@@ -32,7 +32,8 @@ run_suite build/asan RelWithDebInfo -DKOLBEX_SANITIZE=ON
 
 # Fuzz the readers and writers of the program's own files, a minute each and
 # side by side, from copies of the seed corpora kept in fuzz/corpus/. A crash,
-# a leak or a sanitizer report stops the script.
+# a leak, a sanitizer report or an input that runs 30 s (libFuzzer's own limit
+# is 20 minutes) stops the script.
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLBEX_FUZZ=ON \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build/fuzz -j "$jobs"
@@ -46,7 +47,7 @@ for seeds in fuzz/corpus/*/; do
   work=build/fuzz/run/$target
   rm -rf "$work" && mkdir -p "$work/corpus"
   cp "$seeds"* "$work/corpus/"
-  TMPDIR=$fuzz_tmp build/fuzz/fuzz/"$target" -max_total_time=60 -print_final_stats=1 \
+  TMPDIR=$fuzz_tmp build/fuzz/fuzz/"$target" -max_total_time=60 -timeout=30 -print_final_stats=1 \
     -artifact_prefix="$work/" "$work/corpus" >"$work/log" 2>&1 &
   pids+=("$!:$target")
 done
