@@ -208,7 +208,7 @@ TEST(WindowEvents, ExitWithACommandRightBehindItEndsTheProgramAtOnce) {
           MainWindow window({clock, random, media, folder.path});
           window.show();
           window.activateWindow();  // shortcuts need an active window
-          if (!QTest::qWaitForWindowActive(&window)) std::_Exit(3);
+          if (!WaitUntilActive(window)) std::_Exit(3);
           // Typed back to back: the second key waits in the queue while Exit runs.
           for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
             QCoreApplication::postEvent(window.windowHandle(), new QKeyEvent(type, second, Qt::NoModifier));
