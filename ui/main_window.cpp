@@ -18,13 +18,12 @@
 #include "ui/languages.h"
 #include "ui/options_dialog.h"
 #include "ui/qt_pump.h"
+#include "ui/qt_text.h"
 #include "ui/window_widgets.h"
 
 namespace kolbex {
 
 namespace {
-
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 // The boxes show CR LF line breaks as plain line breaks.
 QString BoxText(const std::string& text) { return FromUtf8(text).replace("\r\n", "\n"); }

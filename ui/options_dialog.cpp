@@ -13,6 +13,7 @@
 #include "core/kolbex.h"
 #include "core/text_form.h"
 #include "ui/boxes.h"
+#include "ui/qt_text.h"
 
 namespace kolbex {
 
@@ -65,8 +66,6 @@ class CaptionFirstCheckBox : public QCheckBox {
 QCheckBox* CheckBox(QWidget* parent, const char* name, int top) {
   return Place(new CaptionFirstCheckBox(parent), name, 8, top, 179, 25);
 }
-
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
