@@ -25,8 +25,7 @@ namespace kolbex {
 
 namespace {
 
-// The boxes show CR LF line breaks as plain line breaks.
-QString BoxText(const std::string& text) { return FromUtf8(text).replace("\r\n", "\n"); }
+QString BoxText(const std::string& text) { return WithPlainLineBreaks(FromUtf8(text)); }
 
 void EndProcess() {
   std::fflush(nullptr);
@@ -280,7 +279,7 @@ void Apply(const CaptionSet& set, const WindowControls& ui) {
   ui.mnuAbout->setText(set.mnuAbout);
   ui.mnuHelp->setTitle(set.mnuHelp);
   ui.mnuLanguage->setText(set.mnuLanguage);
-  ui.Help->setText(QString(set.help).replace("\r\n", "\n"));
+  ui.Help->setText(WithPlainLineBreaks(set.help));
 }
 
 }  // namespace

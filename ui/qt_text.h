@@ -7,4 +7,8 @@ namespace kolbex {
 
 QString FromUtf8(std::string_view text);
 
+// The game's texts break their lines with CR LF; Qt's labels and boxes show a
+// plain LF as the line break.
+QString WithPlainLineBreaks(QString text);
+
 }  // namespace kolbex
