@@ -7,8 +7,8 @@ namespace kolbex {
 
 namespace {
 
-const std::string kCaption = "Kolbex32";
-const std::string kPausedCaption = "Kolbex32 - Paused";
+const std::string kCaption(kProgramTitle);
+const std::string kPausedCaption = kCaption + " - Paused";
 constexpr float kTuneLength = 150.0f;
 // The longest a polling pass sleeps, so that a jump of the wall clock (midnight)
 // is noticed promptly.

@@ -71,7 +71,7 @@ void Kolbex::GameLoop() {
 
   Game.Running = 0;
   if (SoundOn) SendMusicCommand("close ");
-  window.MessageBox("Game Over", "Kolbex32");
+  window.MessageBox("Game Over", std::string(kProgramTitle));
   CheckHighscore();
   window.SetMenuEnabled(MenuItem::NewGame, true);
   window.SetMenuEnabled(MenuItem::EndGame, false);

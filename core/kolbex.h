@@ -11,6 +11,9 @@
 
 namespace kolbex {
 
+// The main window's caption, which also titles the program's message boxes.
+inline constexpr std::string_view kProgramTitle = "Kolbex32";
+
 class Kolbex {
  public:
   Kolbex(Ports ports, std::string programFolder);

@@ -47,7 +47,7 @@ MainWindow::MainWindow(WindowServices services)
     : endProgram_(services.endProgram ? services.endProgram : EndProcess),
       game_(Ports{services.clock, ChoosePump(services, ownPump_), services.random, services.media, *this},
             services.programFolder) {
-  setWindowTitle("Kolbex32");
+  setWindowTitle(FromUtf8(kProgramTitle));
   // Every window of the program, the options dialog too, carries the icon.
   const QIcon icon(QPixmap::fromImage(ImageOf(pictures_.Icon()).copy()));
   QApplication::setWindowIcon(icon);

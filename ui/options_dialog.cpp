@@ -153,7 +153,7 @@ void OptionsDialog::CheckStartLevel() {
 }
 
 void OptionsDialog::RejectStartLevel() {
-  ShowMessage(this, "Kolbex32", "You must enter a number between 0 and 9");
+  ShowMessage(this, FromUtf8(kProgramTitle), "You must enter a number between 0 and 9");
   txtStartingLevel_->setText(FromUtf8(NumberText(game_.StartLevel)));
 }
 
