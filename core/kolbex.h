@@ -1,7 +1,6 @@
 #pragma once
 // The game module: all module-level state of one program run and the
 // procedures that work on it. One object per run (and per test).
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,9 +34,9 @@ class Kolbex {
   bool FillLines = false;
   bool SoundOn = false;
 
-  // High-score table, places 1..10 (index 0 unused).
-  std::array<std::string, 11> HiName{};
-  std::array<double, 11> HiScore{};
+  // High-score table.
+  ByPlace<std::string> HiName{};
+  ByPlace<double> HiScore{};
 
   // --- Game set-up, loop and wait (new_game.cpp, game_loop.cpp, delay.cpp) ----
   void NewGame();

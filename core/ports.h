@@ -2,6 +2,7 @@
 // The narrow interfaces through which the game core reaches the outside world.
 // Each has a real implementation (platform/, ui/) and a fake for the tests
 // (tests/fakes/), so that whole games run headless and reproducibly.
+#include <array>
 #include <string>
 
 #include "core/surface.h"
@@ -50,6 +51,12 @@ enum class Display { Score, Lines, Level };     // Punktezahl, lblLines, lblLeve
 enum class MenuItem { NewGame, Pause, EndGame };  // the items whose state changes
 enum WindowState : int { kNormal = 0, kMinimised = 1 };
 
+// The high-score table's places, numbered 1..kHighscorePlaces from the top.
+inline constexpr int kHighscorePlaces = 10;
+// One entry for each place, indexed by its number; index 0 is unused.
+template <typename T>
+using ByPlace = std::array<T, kHighscorePlaces + 1>;
+
 // The members of the main window and its helpers that the game core touches.
 // Texts are UTF-8.
 class GameWindow {
@@ -66,7 +73,7 @@ class GameWindow {
   virtual void SetMenuEnabled(MenuItem item, bool enabled) = 0;
   virtual void SetHighscoreVisible(bool visible) = 0;
   virtual void SetTimerEnabled(bool enabled) = 0;
-  // Captions of lblName(place) and lblScore(place), place 1..10.
+  // Captions of lblName(place) and lblScore(place), place 1..kHighscorePlaces.
   virtual void SetHighscoreEntry(int place, const std::string& name, const std::string& score) = 0;
 
   // Modal boxes: they return when the player has answered.

@@ -12,7 +12,6 @@ namespace kolbex {
 
 namespace {
 
-constexpr int kPlaces = 10;
 constexpr std::string_view kScoresFile = "scores.lst";
 constexpr std::string_view kDefaultName = "None";
 
@@ -25,12 +24,12 @@ constexpr std::size_t kBytesRead = 512 * 1024;
 
 std::string DefaultText() {
   std::string text;
-  for (int i = 0; i < kPlaces; ++i) text += std::string(kDefaultName) + ":0\r\n";
+  for (int i = 0; i < kHighscorePlaces; ++i) text += std::string(kDefaultName) + ":0\r\n";
   return text;
 }
 
 // The table as the program starts, before any load.
-bool NeverFilled(const std::array<std::string, 11>& names, const std::array<double, 11>& scores) {
+bool NeverFilled(const ByPlace<std::string>& names, const ByPlace<double>& scores) {
   return std::all_of(names.begin() + 1, names.end(), [](const std::string& n) { return n.empty(); }) &&
          std::all_of(scores.begin() + 1, scores.end(), [](double s) { return s == 0; });
 }
@@ -54,8 +53,8 @@ void Kolbex::LoadHighscores() {
   }
 
   // Only the first ten lines count; a longer file keeps old bytes after them.
-  const auto lines = SplitLines(bytes, kPlaces);
-  for (int i = 1; i <= kPlaces; ++i) {
+  const auto lines = SplitLines(bytes, kHighscorePlaces);
+  for (int i = 1; i <= kHighscorePlaces; ++i) {
     if (std::size_t(i) > lines.size()) {
       HiName[i] = kDefaultName;
       HiScore[i] = 0;
@@ -72,7 +71,7 @@ void Kolbex::LoadHighscores() {
 
 void Kolbex::SaveHighscores() {
   std::string text;
-  for (int i = 1; i <= kPlaces; ++i) text += Utf8ToCp1252(HiName[i]) + ":" + NumberText(HiScore[i]) + "\r\n";
+  for (int i = 1; i <= kHighscorePlaces; ++i) text += Utf8ToCp1252(HiName[i]) + ":" + NumberText(HiScore[i]) + "\r\n";
 
   // The new text is laid over the old bytes, so the file never shrinks. A file
   // that cannot be read is never replaced.
@@ -83,10 +82,10 @@ void Kolbex::SaveHighscores() {
 void Kolbex::CheckHighscore() {
   LoadHighscores();
   int place = 1;
-  while (place <= kPlaces && HiScore[place] > double(Game.Score)) ++place;
-  if (place > kPlaces) return;
+  while (place <= kHighscorePlaces && HiScore[place] > double(Game.Score)) ++place;
+  if (place > kHighscorePlaces) return;
 
-  for (int j = kPlaces; j > place; --j) {
+  for (int j = kHighscorePlaces; j > place; --j) {
     HiScore[j] = HiScore[j - 1];
     HiName[j] = HiName[j - 1];
   }
@@ -101,7 +100,7 @@ void Kolbex::CheckHighscore() {
 }
 
 void Kolbex::FillHighscores() {
-  for (int i = 1; i <= kPlaces; ++i) Outside().window.SetHighscoreEntry(i, HiName[i], NumberText(HiScore[i]));
+  for (int i = 1; i <= kHighscorePlaces; ++i) Outside().window.SetHighscoreEntry(i, HiName[i], NumberText(HiScore[i]));
 }
 
 }  // namespace kolbex

@@ -244,7 +244,7 @@ void MainWindow::SetTimerEnabled(bool enabled) {
 }
 
 void MainWindow::SetHighscoreEntry(int place, const std::string& name, const std::string& score) {
-  if (place < 1 || place > 10) return;
+  if (place < 1 || place > kHighscorePlaces) return;
   ui_.lblName[std::size_t(place)]->setText(FromUtf8(name));
   ui_.lblScore[std::size_t(place)]->setText(FromUtf8(score));
 }

@@ -3,7 +3,6 @@
 // and plays the game window's part for the game module it owns.
 #include <QMainWindow>
 #include <QTimer>
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,8 +50,8 @@ struct WindowControls {
   QLabel* Help = nullptr;
   RuledPanel* Highscore = nullptr;
   QLabel* TitelHigh = nullptr;
-  std::array<QLabel*, 11> lblName{};  // places 1..10
-  std::array<QLabel*, 11> lblScore{};
+  ByPlace<QLabel*> lblName{};
+  ByPlace<QLabel*> lblScore{};
   RuledPanel* Frame1 = nullptr;
   QLabel* Label4 = nullptr;
   QLabel* Picture1 = nullptr;

@@ -164,7 +164,7 @@ void MainWindow::BuildHighscorePanel() {
   }
 
   const QFont entry = UiFont(8.25, QFont::Normal);
-  for (int place = 1; place <= 10; ++place) {
+  for (int place = 1; place <= kHighscorePlaces; ++place) {
     const int y = 64 + 24 * (place - 1);
     for (auto [labels, x, width] : {std::tuple{&ui_.lblName, 24, 185}, std::tuple{&ui_.lblScore, 216, 65}}) {
       QLabel* label = MakeLabel(panel, "", {x, y, width, 17}, entry, SystemColour(QPalette::ButtonText),
