@@ -11,6 +11,14 @@ namespace kolbex {
 constexpr int kColumns = 10;
 constexpr int kRows = 18;
 constexpr int kTileSize = 16;
+// The board's tiles side by side.
+constexpr int kBoardWidth = kColumns * kTileSize;
+constexpr int kBoardHeight = kRows * kTileSize;
+// The back buffer holds the tiles one pixel in from its left and top edges, so
+// it and the visible board it is copied to are one pixel larger each way.
+constexpr int kBufferMargin = 1;
+constexpr int kBoardSurfaceWidth = kBoardWidth + kBufferMargin;
+constexpr int kBoardSurfaceHeight = kBoardHeight + kBufferMargin;
 
 // Cells addressed column first, both counted from 1, row 1 at the top.
 // 0 is empty; 1..7 a block of that piece type.

@@ -139,8 +139,8 @@ class MainWindow : public QMainWindow, public GameWindow {
   std::unique_ptr<QtMessagePump> ownPump_;
   std::function<void()> endProgram_;
   PictureStore pictures_;
-  Surface board_{161, 289};
-  Surface buffer_{161, 289};
+  Surface board_{kBoardSurfaceWidth, kBoardSurfaceHeight};
+  Surface buffer_{kBoardSurfaceWidth, kBoardSurfaceHeight};
   Kolbex game_;
   WindowControls ui_;
   QTimer timer1_;

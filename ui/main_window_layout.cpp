@@ -102,12 +102,12 @@ void MainWindow::BuildControls() {
   client->setFocusPolicy(Qt::StrongFocus);
   client->setFocus();
 
-  // A fixed single border of two pixels around the 161 x 289 inner area; the
-  // back buffer lies beneath the visible board and is never seen.
+  // A fixed single border of two pixels around the board's surface; the back
+  // buffer lies beneath the visible board and is never seen.
   for (auto* box : {&ui_.picBoard2, &ui_.picBoard}) {
     *box = new SurfaceView(client, box == &ui_.picBoard ? &board_ : &buffer_);
     (*box)->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    (*box)->setGeometry(240, 40, 161 + 4, 289 + 4);
+    (*box)->setGeometry(240, 40, kBoardSurfaceWidth + 4, kBoardSurfaceHeight + 4);
   }
   // The board is redrawn at every fall step; it covers all its pixels, so
   // nothing beneath it needs painting again.
