@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "ui/fonts.h"
+#include "ui/languages.h"
 #include "ui/main_window.h"
 #include "ui/window_widgets.h"
 
@@ -81,6 +82,9 @@ class MenuBarStyle : public QProxyStyle {
   }
 };
 
+// A menu caption with its first letter as the access key.
+QString WithAccessKey(const QString& caption) { return "&" + caption; }
+
 QAction* MakeItem(QMenu* menu, const QString& caption, Qt::Key key, bool enabled = true) {
   QAction* item = menu->addAction(caption);
   item->setShortcut(QKeySequence(key));
@@ -118,8 +122,9 @@ void MainWindow::BuildControls() {
   ui_.picNext->setGeometry(440, 64, 100, 60);
   SetFill(ui_.picNext, kLightGrey);
 
+  // The captions as designed, in German, until Load puts a caption set in place.
   const QFont caption = UiFont(12, QFont::Bold);
-  ui_.Label1 = MakeLabel(client, "Vorschau:", {416, 40, 89, 17}, caption, Qt::black);
+  ui_.Label1 = MakeLabel(client, GermanCaptions().label1, {416, 40, 89, 17}, caption, Qt::black);
   ui_.Label2 = MakeLabel(client, "Punkte :", {416, 136, 109, 17}, caption, Qt::black);
   ui_.Punktezahl = MakeDisplay(client, {440, 160, 100, 28}, kLightGrey, SystemColour(QPalette::ButtonText));
   ui_.Label5 = MakeLabel(client, "Linien :", {416, 200, 125, 17}, caption, Qt::black);
@@ -218,20 +223,23 @@ void MainWindow::BuildAboutPanel() {
 }
 
 void MainWindow::BuildMenus() {
-  QMenu* file = menuBar()->addMenu("&Datei");
+  // As designed, in German and with access keys, until Load puts a caption set
+  // in place; Pause and Exit keep theirs.
+  const CaptionSet& german = GermanCaptions();
+  QMenu* file = menuBar()->addMenu(WithAccessKey(german.mnuFile));
   ui_.mnuFile = file;
-  ui_.mnuNewGame = MakeItem(file, "&Neues Spiel", Qt::Key_F1);
+  ui_.mnuNewGame = MakeItem(file, WithAccessKey(german.mnuNewGame), Qt::Key_F1);
   ui_.mnuPause = MakeItem(file, "&Pause", Qt::Key_F2, false);
-  ui_.mnuEndGame = MakeItem(file, "&Spiel beenden", Qt::Key_F3, false);
+  ui_.mnuEndGame = MakeItem(file, WithAccessKey(german.mnuEndGame), Qt::Key_F3, false);
   file->addSeparator();
-  ui_.mnuOptions = MakeItem(file, "&Optionen", Qt::Key_F4);
+  ui_.mnuOptions = MakeItem(file, WithAccessKey(german.mnuOptions), Qt::Key_F4);
   ui_.mnuLanguage = MakeItem(file, "&Sprache", Qt::Key_F8);
   file->addSeparator();
   ui_.mnuExit = MakeItem(file, "E&xit", Qt::Key_F5);
 
-  QMenu* help = menuBar()->addMenu("&Hilfe");
+  QMenu* help = menuBar()->addMenu(WithAccessKey(german.mnuHelp));
   ui_.mnuHelp = help;
-  ui_.mnuInstruct = MakeItem(help, "&Anleitung", Qt::Key_F6);
+  ui_.mnuInstruct = MakeItem(help, WithAccessKey(german.mnuInstruct), Qt::Key_F6);
   help->addSeparator();
   ui_.mnuAbout = MakeItem(help, QString::fromUtf8("&Über ..."), Qt::Key_F7);
 
