@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 #include "files/codepage.h"
@@ -32,20 +31,14 @@ bool CopyLines(const FileChunks& file, std::uint64_t from, std::uint64_t to, Fil
     char* end = converted.get();
     const char* const chunkEnd = chunk.data() + chunk.size();
     for (const char* p = chunk.data(); p < chunkEnd;) {
-      // Empty lines, which most of a huge file may be, go eight bytes at a time.
-      if (chunkEnd - p >= 8 && WordAt(p) == kFourCRLF) {
-        end = std::copy_n(p, 8, end);
-        p += 8;
-        last = '\n';
-        continue;
-      }
-      if (chunkEnd - p >= 8 && last != '\r' && WordAt(p) == kEightLF) {
-        std::memcpy(end, &kFourCRLF, 8);
-        std::memcpy(end + 8, &kFourCRLF, 8);
-        end += 16;
-        p += 8;
-        last = '\n';
-        continue;
+      // Empty lines, which most of a huge file may be, go as a run.
+      if (last == '\n') {
+        const EmptyLines run = SkipEmptyLines(p, chunkEnd);
+        if (run.count > 0) {
+          end = WriteEmptyLines(end, run.count);
+          p = run.end;
+          continue;
+        }
       }
       const char ch = *p++;
       if (ch == '\n' && last != '\r') *end++ = '\r';

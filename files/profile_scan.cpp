@@ -5,14 +5,9 @@
 #include <utility>
 
 #include "files/ascii_text.h"
+#include "files/text_lines.h"
 
 namespace kolbex {
-
-const char* SkipEmptyLines(const char* p, const char* end) {
-  while (end - p >= 8 && (WordAt(p) == kEightLF || WordAt(p) == kFourCRLF)) p += 8;
-  while (p < end && (*p == '\n' || (*p == '\r' && end - p >= 2 && p[1] == '\n'))) p += *p == '\n' ? 1 : 2;
-  return p;
-}
 
 void TrimmedName::Add(char ch) {
   if (tooLong_) return;
@@ -97,11 +92,11 @@ bool ProfileScanner::Feed(std::string_view chunk) {
       p = static_cast<const char*>(lineEnd);
     } else if (!lineOpen_) {
       // Runs of empty lines change nothing but the last line.
-      const char* q = SkipEmptyLines(p, end);
-      if (q != p) {
+      const EmptyLines run = SkipEmptyLines(p, end);
+      if (run.count > 0) {
         layout_.lastLineBlank = true;
-        lineStart_ = offset(q);
-        p = q;
+        lineStart_ = offset(run.end);
+        p = run.end;
         continue;
       }
     }

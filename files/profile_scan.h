@@ -7,11 +7,8 @@
 // part of the line. A UTF-8 byte-order mark that starts the file is no part of
 // the first line. A "[name]" line, blanks around it allowed, starts a
 // section; in the section, "key=value" lines give values.
-#include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,23 +16,8 @@
 
 namespace kolbex {
 
-// Eight bytes of empty lines of either kind, taken as one word: a file padded
-// with millions of them is gone through eight bytes at a time.
-inline std::uint64_t WordAt(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-inline constexpr std::uint64_t kEightLF = std::bit_cast<std::uint64_t>(std::array<char, 8>{
-    '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'});
-inline constexpr std::uint64_t kFourCRLF = std::bit_cast<std::uint64_t>(std::array<char, 8>{
-    '\r', '\n', '\r', '\n', '\r', '\n', '\r', '\n'});
-
 // The byte-order mark of UTF-8.
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// The end of the empty lines, LF or CR LF ended, that [p, end) starts with.
-const char* SkipEmptyLines(const char* p, const char* end);
 
 // A name as the file stores it (Windows-1252), and the same name in UTF-8 as
 // another editor may have stored it.
