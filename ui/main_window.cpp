@@ -104,8 +104,8 @@ void MainWindow::Resized() {
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (closing_) return;
   closing_ = true;
-  // The keys still queued are handled here, but from now on no command starts
-  // a game or opens anything: the program ends once they are through.
+  // The keys still queued are handled here, but from now on no command runs:
+  // the program ends once they are through.
   game_.Outside().pump.ProcessPending();
   if (game_.SoundOn) game_.SendMusicCommand("close ");
   // Leaves at once, also from inside a running game's loop: nothing after
@@ -124,10 +124,16 @@ bool MainWindow::MenuOpen() const {
   return QApplication::activePopupWidget() || (menuBar()->hasFocus() && menuBar()->activeAction());
 }
 
-void MainWindow::EndMenuNavigation() {
-  // The menu bar holds the focus only while it is walked with the keyboard,
-  // and leaves that walk when it loses the focus, as on a click into the window.
+void MainWindow::RunCommand(void (MainWindow::*command)()) {
+  // Closing handles the keys still queued behind it; none of their commands
+  // may start a game or open anything that would hold the end up.
+  if (closing_) return;
+  // The command first ends the menu bar's keyboard navigation, so that the
+  // keys typed after it reach the game again. The bar holds the focus only
+  // while it is walked, and leaves the walk when it loses the focus, as on a
+  // click into the window.
   if (menuBar()->hasFocus()) ui_.client->setFocus();
+  (this->*command)();
 }
 
 bool MainWindow::KeyPreview(QObject* receiver, QKeyEvent* key) {
@@ -162,7 +168,7 @@ void MainWindow::Timer1Tick() {
 // --- Commands ----------------------------------------------------------------
 
 void MainWindow::NewGameCommand() {
-  if (closing_ || !ui_.mnuNewGame->isEnabled()) return;
+  if (!ui_.mnuNewGame->isEnabled()) return;
   SetMenuEnabled(MenuItem::NewGame, false);
   SetMenuEnabled(MenuItem::EndGame, true);
   SetMenuEnabled(MenuItem::Pause, true);
@@ -179,7 +185,6 @@ void MainWindow::PauseCommand() { game_.Paused = !game_.Paused; }
 void MainWindow::EndGameCommand() { game_.GameOver = true; }
 
 void MainWindow::OptionsCommand() {
-  if (closing_) return;
   if (game_.Game.Running) game_.Paused = true;
   Options().Run(Shows(ui_, EnglishCaptions()));
 }
@@ -188,11 +193,10 @@ void MainWindow::ExitCommand() { close(); }
 
 void MainWindow::InstructionsCommand() {
   // The key list is always on screen; the command only pauses.
-  if (!closing_ && game_.Game.Running) game_.Paused = true;
+  if (game_.Game.Running) game_.Paused = true;
 }
 
 void MainWindow::AboutCommand() {
-  if (closing_) return;
   if (game_.Game.Running) game_.Paused = true;
   ui_.Frame1->show();
 }

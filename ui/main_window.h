@@ -133,7 +133,8 @@ class MainWindow : public QMainWindow, public GameWindow {
   // Whether the key is the window's alone and goes no further.
   bool KeyPreview(QObject* receiver, QKeyEvent* key);
   bool MenuOpen() const;
-  void EndMenuNavigation();
+  // Runs a menu command, from its key or its item.
+  void RunCommand(void (MainWindow::*command)());
   OptionsDialog& Options();
 
   std::unique_ptr<QtMessagePump> ownPump_;

@@ -248,13 +248,8 @@ void MainWindow::BuildMenus() {
       {ui_.mnuEndGame, &MainWindow::EndGameCommand}, {ui_.mnuOptions, &MainWindow::OptionsCommand},
       {ui_.mnuLanguage, &MainWindow::LanguageCommand}, {ui_.mnuExit, &MainWindow::ExitCommand},
       {ui_.mnuInstruct, &MainWindow::InstructionsCommand}, {ui_.mnuAbout, &MainWindow::AboutCommand}};
-  // A command, from its key or its item, first ends the menu bar's keyboard
-  // navigation, so that the keys typed after it reach the game again.
   for (auto [item, command] : commands)
-    connect(item, &QAction::triggered, this, [this, command] {
-      EndMenuNavigation();
-      (this->*command)();
-    });
+    connect(item, &QAction::triggered, this, [this, command] { RunCommand(command); });
 
   // The menu bar shows where its keyboard navigation stands.
   auto* style = new MenuBarStyle(QStyleFactory::create(menuBar()->style()->name()));
