@@ -24,6 +24,7 @@ namespace kolbex {
 namespace {
 
 namespace fs = std::filesystem;
+using fakes::ChildEnd;
 
 // Every way of saving, each putting "new" at the start of the file.
 const std::pair<const char*, std::function<bool(const std::string&)>> kSaves[] = {
@@ -247,12 +248,6 @@ TEST_F(SafeFileTest, FallsBackToWritingInPlace) {
   }
 }
 
-}  // namespace
-}  // namespace kolbex
-
-namespace kolbex {
-namespace {
-
 // A folder that refuses new files but holds a writable file: the file is
 // rewritten in place rather than losing the new bytes. Root may write
 // anywhere, so the check runs as an ordinary user in a child process.
@@ -272,14 +267,6 @@ TEST(SafeFileInReadOnlyFolder, RewritesAWritableFileInPlace) {
   EXPECT_EQ(ReadFileStart(file, bytes), ReadResult::Ok);
   EXPECT_EQ(bytes, "new");
 }
-
-}  // namespace
-}  // namespace kolbex
-
-namespace kolbex {
-namespace {
-
-using fakes::ChildEnd;
 
 // A file its owner made read-only keeps its bytes and its mode: an ordinary
 // user's save fails, as that user's shell would. Root may still write it.
@@ -388,14 +375,6 @@ TEST_F(SafeFileInPlaceTest, AFullDiskLeavesTheOldFileWhole) {
   EXPECT_EQ(Bytes(), "old bytes");
 }
 
-}  // namespace
-}  // namespace kolbex
-
-namespace kolbex {
-namespace {
-
-using fakes::ChildEnd;
-
 // A shared folder open to all with the sticky bit: an ordinary user may write
 // another user's file there (mode 0666) but not rename over it. The save
 // writes it in place. A file the user may not write stays as it was, and so
@@ -448,7 +427,6 @@ TEST(SafeFileInStickyFolder, WritesAnotherUsersFileInPlace) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << c.name;
   }
 }
-
 
 // A full disk that also holds the temporary folder, as on a machine with one
 // file system: the rewrite still lands in place, within the file's own block,
