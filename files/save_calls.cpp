@@ -1,6 +1,7 @@
 #include "files/save_calls.h"
 
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +14,9 @@ SaveCalls& SaveSystemCalls() {
       ::pwrite,
       ::fsync,
       ::rename,
+      [](int fd, const char* name, const void* value, std::size_t size) {
+        return ::fsetxattr(fd, name, value, size, 0);
+      },
   };
   return calls;
 }

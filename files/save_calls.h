@@ -15,6 +15,8 @@ struct SaveCalls {
   ssize_t (*writeAt)(int fd, const void* bytes, std::size_t size, off_t offset);
   int (*sync)(int fd);
   int (*rename)(const char* from, const char* to);
+  // Sets an extended attribute of an open file, as fsetxattr(2) with no flags.
+  int (*setAttribute)(int fd, const char* name, const void* value, std::size_t size);
 };
 
 SaveCalls& SaveSystemCalls();

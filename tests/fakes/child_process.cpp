@@ -15,24 +15,16 @@ namespace {
 constexpr id_t kNobody = 65534;
 constexpr int kCannotDropRoot = 77;
 
-}  // namespace
-
-uid_t OrdinaryUser() { return ::geteuid() == 0 ? kNobody : ::geteuid(); }
-gid_t OrdinaryGroup() { return ::geteuid() == 0 ? kNobody : ::getegid(); }
-
-void GiveToOrdinaryUser(const std::string& path) {
-  if (::geteuid() == 0 && ::lchown(path.c_str(), OrdinaryUser(), OrdinaryGroup()) != 0) std::perror("lchown");
-}
-
-ChildEnd RunInChild(const std::function<bool()>& body, bool asOrdinaryUser, unsigned deadlineSeconds) {
+// Forks `body`, run as `user` when there is one, and waits for its end.
+ChildEnd RunForked(const ChildUser* user, const std::function<bool()>& body, unsigned deadlineSeconds) {
   std::fflush(nullptr);
   const pid_t child = ::fork();
   if (child < 0) return ChildEnd::Failed;
   if (child == 0) {
     ::alarm(deadlineSeconds);
-    if (asOrdinaryUser && ::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-         ::setresuid(kNobody, kNobody, kNobody) != 0))
+    if (user && (::geteuid() != 0 || ::setgroups(user->groups.size(), user->groups.data()) != 0 ||
+                 ::setresgid(user->gid, user->gid, user->gid) != 0 ||
+                 ::setresuid(user->uid, user->uid, user->uid) != 0))
       ::_exit(kCannotDropRoot);
     const bool passed = body();
     std::fflush(nullptr);
@@ -43,6 +35,25 @@ ChildEnd RunInChild(const std::function<bool()>& body, bool asOrdinaryUser, unsi
   if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGALRM ? ChildEnd::PastDeadline : ChildEnd::Killed;
   if (WEXITSTATUS(status) == kCannotDropRoot) return ChildEnd::CannotDropRoot;
   return WEXITSTATUS(status) == 0 ? ChildEnd::Passed : ChildEnd::Failed;
+}
+
+}  // namespace
+
+uid_t OrdinaryUser() { return ::geteuid() == 0 ? kNobody : ::geteuid(); }
+gid_t OrdinaryGroup() { return ::geteuid() == 0 ? kNobody : ::getegid(); }
+
+void GiveToOrdinaryUser(const std::string& path) {
+  if (::geteuid() == 0 && ::lchown(path.c_str(), OrdinaryUser(), OrdinaryGroup()) != 0) std::perror("lchown");
+}
+
+ChildEnd RunInChild(const std::function<bool()>& body, bool asOrdinaryUser, unsigned deadlineSeconds) {
+  const ChildUser nobody{kNobody, kNobody, {}};
+  const bool drop = asOrdinaryUser && ::geteuid() == 0;
+  return RunForked(drop ? &nobody : nullptr, body, deadlineSeconds);
+}
+
+ChildEnd RunAs(const ChildUser& user, const std::function<bool()>& body, unsigned deadlineSeconds) {
+  return RunForked(&user, body, deadlineSeconds);
 }
 
 void PrintTo(ChildEnd end, std::ostream* out) {

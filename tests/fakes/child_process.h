@@ -7,6 +7,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace kolbex::fakes {
 
@@ -26,6 +27,17 @@ void PrintTo(ChildEnd end, std::ostream* out);
 // running after `deadlineSeconds` is killed, so that a hang fails the test
 // instead of stopping it.
 ChildEnd RunInChild(const std::function<bool()>& body, bool asOrdinaryUser = false, unsigned deadlineSeconds = 60);
+
+// A user as the system sees a process: its user, its primary group and the
+// other groups it belongs to. The ids need no entry in the user database.
+struct ChildUser {
+  uid_t uid;
+  gid_t gid;
+  std::vector<gid_t> groups;
+};
+
+// Runs `body` in a child as `user`; only root can, CannotDropRoot otherwise.
+ChildEnd RunAs(const ChildUser& user, const std::function<bool()>& body, unsigned deadlineSeconds = 60);
 
 // The most memory this process has held, in kB. In a child it starts at what
 // the parent held at the fork.

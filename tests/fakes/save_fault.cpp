@@ -9,6 +9,7 @@ namespace {
 struct Fault {
   SaveStep step;
   int error;
+  int passing;  // calls still to go through before the failures
   int left;
 };
 Fault fault;
@@ -16,6 +17,10 @@ SaveCalls system;
 
 bool Fails(SaveStep step) {
   if (fault.step != step || fault.left == 0) return false;
+  if (fault.passing > 0) {
+    --fault.passing;
+    return false;
+  }
   --fault.left;
   errno = fault.error;
   return true;
@@ -23,9 +28,9 @@ bool Fails(SaveStep step) {
 
 }  // namespace
 
-SaveFault::SaveFault(SaveStep step, int error, int times) : saved_(SaveSystemCalls()) {
+SaveFault::SaveFault(SaveStep step, int error, int times, int after) : saved_(SaveSystemCalls()) {
   system = saved_;
-  fault = {step, error, times};
+  fault = {step, error, after, times};
   SaveSystemCalls() = {
       [](const char* path, int flags) { return Fails(SaveStep::Create) ? -1 : system.create(path, flags); },
       [](int fd, const void* bytes, std::size_t size, off_t offset) {
@@ -33,6 +38,9 @@ SaveFault::SaveFault(SaveStep step, int error, int times) : saved_(SaveSystemCal
       },
       [](int fd) { return Fails(SaveStep::Sync) ? -1 : system.sync(fd); },
       [](const char* from, const char* to) { return Fails(SaveStep::Rename) ? -1 : system.rename(from, to); },
+      [](int fd, const char* name, const void* value, std::size_t size) {
+        return Fails(SaveStep::SetAttribute) ? -1 : system.setAttribute(fd, name, value, size);
+      },
   };
 }
 

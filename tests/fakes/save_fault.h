@@ -7,14 +7,15 @@
 
 namespace kolbex::fakes {
 
-enum class SaveStep { Create, Write, Sync, Rename };
+enum class SaveStep { Create, Write, Sync, Rename, SetAttribute };
 
-// While it lives, the first `times` calls of `step` fail with `error`; every
-// other call goes to the system. One at a time.
+// While it lives, `times` calls of `step` fail with `error`, after the first
+// `after` of them went through; every other call goes to the system. One at a
+// time.
 class SaveFault {
  public:
   static constexpr int kEveryTime = INT_MAX;
-  SaveFault(SaveStep step, int error, int times);
+  SaveFault(SaveStep step, int error, int times, int after = 0);
   ~SaveFault();
   SaveFault(const SaveFault&) = delete;
   SaveFault& operator=(const SaveFault&) = delete;
