@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "files/file_identity.h"
 #include "files/save_calls.h"
 #include "files/save_place.h"
 
@@ -116,21 +117,23 @@ bool CopyTail(const FileChunks& old, std::uint64_t from, FileOutput& out) {
 // Writes the bytes that `read` puts out for [from, to) over an open file of
 // `oldSize` bytes without first emptying it. The part past the old end goes
 // first: when the disk is full that write fails, and the file is cut back to
-// its old length with its old bytes untouched. With `shorten`, a shorter new
-// file is cut to its length afterwards.
+// its old length with its old bytes untouched. So it is when the write over
+// the old bytes fails after it. With `shorten`, a shorter new file is cut to
+// its length afterwards.
 bool WriteInPlace(int fd, std::uint64_t oldSize, std::uint64_t size, bool shorten,
                   const std::function<bool(std::uint64_t from, std::uint64_t to, FileOutput& out)>& read) {
+  const auto cutBack = [&] {
+    if (size > oldSize) KeepingErrno([&] { [[maybe_unused]] const int cut = ::ftruncate(fd, off_t(oldSize)); });
+    return false;
+  };
   if (size > oldSize) {
     FileOutput tail(fd);
-    if (!tail.Skip(oldSize) || !read(oldSize, size, tail) || tail.Size() != size || !tail.Finish()) {
-      KeepingErrno([&] { [[maybe_unused]] const int cut = ::ftruncate(fd, off_t(oldSize)); });
-      return false;
-    }
+    if (!tail.Skip(oldSize) || !read(oldSize, size, tail) || tail.Size() != size || !tail.Finish()) return cutBack();
   }
   const std::uint64_t headEnd = std::min(size, oldSize);
   FileOutput head(fd);
   // Skip(0) writes the buffered bytes without setting the file's length.
-  if (!read(0, headEnd, head) || head.Size() != headEnd || !head.Skip(0)) return false;
+  if (!read(0, headEnd, head) || head.Size() != headEnd || !head.Skip(0)) return cutBack();
   if (shorten && size < oldSize && ::ftruncate(fd, off_t(size)) != 0) return false;
   return SaveSystemCalls().sync(fd) == 0;
 }
@@ -140,12 +143,18 @@ using Writer = std::function<bool(const FileChunks& old, FileOutput& out)>;
 using InPlaceWriter = std::function<bool(int fd, std::uint64_t oldSize, const FileChunks& old)>;
 
 // A new file beside `target`, with its bytes from `write`, renamed over it.
-// False, with the temporary file removed, when any step fails.
+// False, with the temporary file removed, when any step fails, and before any
+// step when the new file could not be all that the old one is to others.
 bool SaveBeside(const std::string& target, const FileChunks& old, const struct stat* oldInfo, const Writer& write) {
+  // Another name of the old file would go on naming the old bytes.
+  if (oldInfo != nullptr && oldInfo->st_nlink != 1) {
+    errno = EMLINK;
+    return false;
+  }
   std::string tempPath;
   Descriptor temp(CreateTemporary(target, tempPath));
   if (temp.get() < 0) return false;
-  bool ok = oldInfo == nullptr || ::fchmod(temp.get(), oldInfo->st_mode & 07777) == 0;
+  bool ok = oldInfo == nullptr || TakeIdentity(old.fd(), *oldInfo, temp.get());
   FileOutput out(temp.get());
   ok = ok && write(old, out) && out.Finish() && SaveSystemCalls().sync(temp.get()) == 0;
   ok = temp.Close() && ok;
@@ -184,7 +193,10 @@ bool Save(const std::string& path, const Writer& write, const InPlaceWriter& wri
   // The file itself may still take the new bytes where the way beside it
   // fails: a folder that refuses new files or renames over another user's
   // file, a file mounted over its name, a disk too full for a second copy.
-  // It is then written in place, which is not crash-safe but keeps the data.
+  // And where a new file would not be the same file to others: another user's
+  // file, which we may write but not give away, or a file with a second name.
+  // It is then written in place, which is not crash-safe but keeps the data
+  // and what the file is.
   if (old.get() < 0) return CreateInPlace(target, writeInPlace);
   return writeInPlace(old.get(), std::uint64_t(info.st_size), oldChunks);
 }

@@ -62,18 +62,29 @@ class FileOutput {
 
 // Every save below writes the new file beside the old one, flushes it to the
 // disk and renames it over the old one, so that a crash leaves either the old
-// or the new file. An existing file's permissions carry over. A symbolic link
-// is followed, and the file it names is replaced, so that the link stays.
-// When any step of that fails (the folder refuses new files or the rename, or
-// the disk has no room for a second copy), the temporary file is removed and
-// the file is written in place instead, a missing one created: its extra
-// length is claimed first, so that a full disk leaves it whole.
+// or the new file. It does so only where the new file can be all that the old
+// one is to others: the same owner and group (which an ordinary user may not
+// give away), the same mode, ACL and other extended attributes, and no second
+// name, a hard link that would go on naming the old bytes. A symbolic link is
+// followed, and the file it names is replaced, so that the link stays.
+// Otherwise, and when any step of that way fails (the folder refuses new files
+// or the rename, or the disk has no room for a second copy), the temporary
+// file is removed and the file is written in place instead, a missing one
+// created: its extra length is claimed first, so that a full disk leaves it
+// whole.
 //
 // A save returns false, with errno set by the step that failed, when neither
-// way works; the old file is then as it was, and a file the save created is
-// removed. It never writes a file that exists but that we may not both read
-// and write, nor anything that is no regular file (EINVAL). Temporary files
-// that an interrupted save of the same file left behind are removed.
+// way works; a file the save created is then removed. What an old file is left
+// as depends on where the save failed:
+// - beside it, or in place before its old bytes were written over: as it was;
+// - in place, while its old bytes were written over (a failing drive): at its
+//   old length, the new bytes from its start up to where the writes stopped,
+//   its old bytes after them;
+// - in place, at the flush to the disk after the last write: the new file,
+//   not known to be on the disk.
+// A save never writes a file that exists but that we may not both read and
+// write, nor anything that is no regular file (EINVAL). Temporary files that
+// an interrupted save of the same file left behind are removed.
 
 // The new file holds exactly `bytes`.
 bool ReplaceFile(const std::string& path, std::string_view bytes);

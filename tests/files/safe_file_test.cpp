@@ -7,12 +7,15 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "files/profile.h"
@@ -248,6 +251,47 @@ TEST_F(SafeFileTest, FallsBackToWritingInPlace) {
   }
 }
 
+// A write in place (here forced by a second name of the file) that fails over
+// the old bytes, after the part past their end went in: the file is cut back
+// and is as it was, rather than the old bytes with a piece of the new ones
+// after them.
+TEST_F(SafeFileTest, AnInPlaceWriteThatFailsOverTheOldBytesLeavesThemAsTheyWere) {
+  const std::string longer = "new, longer bytes";
+  struct Case {
+    const char* how;
+    std::function<bool(const std::string&)> save;
+    int writesBefore;  // that go through first: a rewrite's staged copy, the part past the old end
+  };
+  const Case cases[] = {
+      {"replace", [&](const std::string& f) { return ReplaceFile(f, longer); }, 1},
+      {"overlay", [&](const std::string& f) { return OverlayFile(f, longer); }, 1},
+      {"rewrite",
+       [&](const std::string& f) {
+         return RewriteFile(f, [&](const FileChunks&, FileOutput& out) { return out.Write(longer); });
+       },
+       2},
+  };
+  const std::string file = Path("scores.lst");
+  for (const Case& c : cases) {
+    fs::remove(file);
+    fs::remove(Path("scores.bak"));
+    ASSERT_TRUE(ReplaceFile(file, "old bytes"));
+    fs::create_hard_link(file, Path("scores.bak"));
+    bool saved = true;
+    int error = 0;
+    {
+      const fakes::SaveFault fault(fakes::SaveStep::Write, EIO, 1, c.writesBefore);
+      saved = c.save(file);
+      error = errno;
+    }
+    EXPECT_FALSE(saved) << c.how;
+    EXPECT_EQ(error, EIO) << c.how;
+    EXPECT_EQ(Bytes(Path("scores.bak")), "old bytes") << c.how;
+    EXPECT_EQ(fs::hard_link_count(file), 2u) << c.how;
+    EXPECT_EQ(FilesInFolder(), 2u) << c.how;
+  }
+}
+
 // A folder that refuses new files but holds a writable file: the file is
 // rewritten in place rather than losing the new bytes. Root may write
 // anywhere, so the check runs as an ordinary user in a child process.
@@ -455,6 +499,182 @@ TEST(SafeFileOnAFullDisk, RewritesInPlaceWithoutRoomForAStagedCopy) {
   });
   if (fs::exists(skipped)) GTEST_SKIP() << "no mount namespace of its own: " << std::ifstream(skipped).rdbuf();
   EXPECT_EQ(end, ChildEnd::Passed);
+}
+
+// Players who share the game's folder through a group, as a system sets them
+// up: each with a primary group of their own, both members of the shared one.
+constexpr gid_t kSharedGroup = 2000;
+const fakes::ChildUser kOwner{1000, 1000, {1000, kSharedGroup}};
+const fakes::ChildUser kMember{1001, 1001, {1001, kSharedGroup}};
+
+// Runs as root, which alone can hand files to the users of the cases; each
+// case gets a folder of its own, under one they may all enter.
+class SafeFileUsersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand files to other users";
+    ASSERT_EQ(::chmod(world.folder.c_str(), 0755), 0);
+  }
+  std::string NewFolder(uid_t uid, gid_t gid, mode_t mode) {
+    const std::string folder = world.folder + "/" + std::to_string(made_++);
+    if (::mkdir(folder.c_str(), 0700) != 0 || ::chown(folder.c_str(), uid, gid) != 0 ||
+        ::chmod(folder.c_str(), mode) != 0)
+      ADD_FAILURE() << folder << ": " << std::strerror(errno);
+    return folder;
+  }
+
+  fakes::FakeWorld world;
+
+ private:
+  int made_ = 0;
+};
+
+// Whoever saves, the file stays what it was to the others: the same owner,
+// group and mode, and every name of it sees the new bytes. So its owner's
+// next save still lands. The new file takes the old one's place where it can
+// be all that: a save by root, or by the owner.
+TEST_F(SafeFileUsersTest, AFileKeepsItsOwnerGroupModeAndLinks) {
+  struct Case {
+    const char* name;
+    uid_t folderUid;
+    gid_t folderGid;
+    mode_t folderMode;
+    gid_t fileGid;  // the file is kOwner's
+    mode_t fileMode;
+    std::optional<fakes::ChildUser> saver;  // none: root
+    bool hardLink;
+    bool replaced;  // the new file took the old one's place
+  };
+  const Case cases[] = {
+      {"another member, in the group's folder", 0, kSharedGroup, 0775, kSharedGroup, 0664, kMember, false, false},
+      {"root, in the owner's folder", kOwner.uid, kOwner.gid, 0755, kOwner.gid, 0644, std::nullopt, false, true},
+      {"the owner, through one of two hard links", kOwner.uid, kOwner.gid, 0755, kOwner.gid, 0644, kOwner, true, false},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [how, save] : kSaves) {
+      const std::string label = std::string(c.name) + ", " + how;
+      const std::string folder = NewFolder(c.folderUid, c.folderGid, c.folderMode);
+      const std::string file = folder + "/scores.lst";
+      const std::string other = folder + "/scores.bak";
+      std::ofstream(file) << "old bytes";
+      ASSERT_EQ(::chown(file.c_str(), kOwner.uid, c.fileGid), 0);
+      ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
+      if (c.hardLink) {
+        ASSERT_EQ(::link(file.c_str(), other.c_str()), 0);
+      }
+      struct stat info {};
+      const auto expectKept = [&](const std::string& step, const std::string& bytes, bool replaced) {
+        const ino_t before = info.st_ino;
+        ASSERT_EQ(::stat(file.c_str(), &info), 0) << label;
+        EXPECT_EQ(info.st_ino != before, replaced) << label << step;
+        EXPECT_EQ(info.st_uid, kOwner.uid) << label << step;
+        EXPECT_EQ(info.st_gid, c.fileGid) << label << step;
+        EXPECT_EQ(info.st_mode & 07777, c.fileMode) << label << step;
+        EXPECT_EQ(info.st_nlink, c.hardLink ? 2u : 1u) << label << step;
+        std::string read;
+        for (const std::string& name : c.hardLink ? std::vector{file, other} : std::vector{file}) {
+          EXPECT_EQ(ReadFileStart(name, read), ReadResult::Ok) << label << step;
+          EXPECT_EQ(read, bytes) << name << ", " << label << step;
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), c.hardLink ? 2 : 1)
+            << label << step;
+      };
+
+      ASSERT_EQ(::stat(file.c_str(), &info), 0);
+      const auto body = [&, &save = save] { return save(file); };
+      EXPECT_EQ(c.saver ? fakes::RunAs(*c.saver, body) : fakes::RunInChild(body), ChildEnd::Passed) << label;
+      expectKept("", how == std::string("overlay") ? "new bytes" : "new", c.replaced);
+      EXPECT_EQ(fakes::RunAs(kOwner, [&] { return ReplaceFile(file, "owner's"); }), ChildEnd::Passed) << label;
+      expectKept(", the owner's next save", "owner's", !c.hardLink);
+    }
+  }
+}
+
+// The extended attributes of a file, ACLs among them, by name.
+std::map<std::string, std::string> Attributes(const std::string& path) {
+  std::map<std::string, std::string> attributes;
+  std::string names(4096, '\0');
+  const ssize_t size = ::listxattr(path.c_str(), names.data(), names.size());
+  if (size < 0) ADD_FAILURE() << path << ": " << std::strerror(errno);
+  names.resize(std::size_t(std::max<ssize_t>(size, 0)));
+  for (std::size_t at = 0, end; (end = names.find('\0', at)) != std::string::npos; at = end + 1) {
+    const std::string name = names.substr(at, end - at);
+    std::string value(4096, '\0');
+    const ssize_t length = ::getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+    value.resize(std::size_t(std::max<ssize_t>(length, 0)));
+    attributes[name] = value;
+  }
+  return attributes;
+}
+
+// An access control list in the system's own form: a version, then entries
+// of tag, permissions and id, sorted by tag and id.
+std::string Acl(std::initializer_list<std::tuple<std::uint16_t, std::uint16_t, std::uint32_t>> entries) {
+  std::string acl;
+  const auto put = [&](auto value) { acl.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  put(std::uint32_t{2});
+  for (const auto& [tag, permissions, id] : entries) {
+    put(tag);
+    put(permissions);
+    put(id);
+  }
+  return acl;
+}
+constexpr std::uint16_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
+constexpr std::uint32_t kNoId = UINT32_MAX;
+
+// The ACL and the other extended attributes of the file stay: they go onto
+// the new file beside it, which then takes its place, and none come from the
+// folder that the file did not have. An attribute that cannot be copied
+// sends the save to the file itself.
+TEST_F(SafeFileUsersTest, TheAclAndOtherAttributesStayWithTheFile) {
+  const std::string rwAcl = Acl({{kUserObj, 6, kNoId}, {kUser, 6, 1002}, {kGroupObj, 4, kNoId}, {kMask, 6, kNoId},
+                                 {kOther, 4, kNoId}});
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> fileAttributes;
+    std::string folderDefaultAcl;
+    bool copyFails;
+    bool replaced;  // the new file took the old one's place
+  };
+  const Case cases[] = {
+      {"a user attribute and an ACL", {{"user.kolbex", "kept"}, {"system.posix_acl_access", rwAcl}}, "", false, true},
+      {"no ACL, in a folder with a default ACL", {}, rwAcl, false, true},
+      {"an attribute that cannot be copied", {{"user.kolbex", "kept"}}, "", true, false},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [how, save] : kSaves) {
+      const std::string label = std::string(c.name) + ", " + how;
+      const std::string folder = NewFolder(kOwner.uid, kOwner.gid, 0755);
+      const std::string file = folder + "/Options.ini";
+      std::ofstream(file) << "old bytes";
+      ASSERT_EQ(::chown(file.c_str(), kOwner.uid, kOwner.gid), 0);
+      ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+      for (const auto& [name, value] : c.fileAttributes) {
+        if (::setxattr(file.c_str(), name.c_str(), value.data(), value.size(), 0) != 0)
+          GTEST_SKIP() << name << " not kept by this file system: " << std::strerror(errno);
+      }
+      if (!c.folderDefaultAcl.empty() && ::setxattr(folder.c_str(), "system.posix_acl_default",
+                                                    c.folderDefaultAcl.data(), c.folderDefaultAcl.size(), 0) != 0)
+        GTEST_SKIP() << "no default ACLs on this file system: " << std::strerror(errno);
+      const auto attributes = Attributes(file);
+      struct stat before {};
+      ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+      const ChildEnd end = fakes::RunAs(kOwner, [&, &save = save] {
+        std::optional<fakes::SaveFault> fault;
+        if (c.copyFails) fault.emplace(fakes::SaveStep::SetAttribute, EPERM, fakes::SaveFault::kEveryTime);
+        return save(file);
+      });
+      EXPECT_EQ(end, ChildEnd::Passed) << label;
+      struct stat after {};
+      ASSERT_EQ(::stat(file.c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino != before.st_ino, c.replaced) << label;
+      EXPECT_EQ(after.st_mode & 07777, 0664u) << label;
+      EXPECT_EQ(Attributes(file), attributes) << label;
+      EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << label;
+    }
+  }
 }
 
 }  // namespace
