@@ -5,6 +5,7 @@
 # board and the preview from screenshots, pixel by pixel against the tiles.
 # Usage: journey.sh <program-folder> <picdump> <board_check> <folder-of-a11y_dump-and-close_window>
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/text_locale.sh"
 
 if [[ -z ${JOURNEY_DISPLAY_READY:-} ]]; then
   # A private X display and session bus; the accessibility bus comes up on it.
