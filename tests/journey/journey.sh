@@ -342,7 +342,7 @@ check "the dialog loaded by the first F4 opens centred over the window" centred 
 eventually has $'dialog\tOptionen' || fail "the options dialog shows no accessibility objects"
 check "the start level reads back" grep -qP "^2 text\t\t[0-9 ]+\t3$" "$work/a11y.txt"
 check "the sounds read back" grep -qP "^2 check box\tSounds spielen\t[0-9 ]+\tchecked$" "$work/a11y.txt"
-check "pre-filled rows stay off" grep -qP "^2 check box\tGef.llte Linien beim Start\t[0-9 ]+\tunchecked$" "$work/a11y.txt"
+check "pre-filled rows stay off" grep -qP "^2 check box\tGefüllte Linien beim Start\t[0-9 ]+\tunchecked$" "$work/a11y.txt"
 click "push button" Cancel
 sleep 0.3
 
