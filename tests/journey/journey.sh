@@ -404,7 +404,14 @@ step "hostile start"
 folder="$work/read only"
 cp -r "$program_dir" "$folder"
 rm -rf "$folder/Sound" "$folder/Options.ini"
-awk 'BEGIN { srand(8); for (i = 0; i < 300; i++) printf "%c", int(rand() * 256) }' >"$folder/scores.lst"
+# 300 bytes of noise, the same at every run. printf's \x writes one byte in
+# every locale, where gawk's %c writes a value above 127 as a character of two
+# bytes under a UTF-8 locale.
+RANDOM=8
+for _ in $(seq 300); do
+  printf -v hex %02x $((RANDOM % 256))
+  printf '%b' "\\x$hex"
+done >"$folder/scores.lst"
 printf '[Kolbex32]\r\nStart Level=9\r\nSounds spielen=True\r\nSprache starten=DE\r\n' >"$folder/Options.ini"
 chmod -R a-w "$folder"
 runner=()
