@@ -6,6 +6,7 @@
 # minute each.
 set -euo pipefail
 cd "$(dirname "$0")"
+source scripts/text_locale.sh
 scripts/deps.sh test
 jobs=$(nproc)
 

@@ -6,6 +6,7 @@
 # Usage: bench/run.sh [build-dir]   (default build/bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/text_locale.sh
 scripts/deps.sh bench
 build=${1:-build/bench}
 runs=5

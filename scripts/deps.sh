@@ -3,6 +3,7 @@
 # only when one is missing, so that a second run costs nothing.
 # Usage: scripts/deps.sh play|test|bench
 set -euo pipefail
+source "$(dirname "$0")/text_locale.sh"
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libsdl2-mixer-dev
           libfluidsynth3 timgm6mb-soundfont fonts-liberation)

@@ -5,6 +5,7 @@
 # screenshot and checked, cell by cell, against the tile pictures.
 # Usage: play_game.sh <program-folder> <board_check>
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/text_locale.sh"
 
 program_dir=$1
 board_check=$2

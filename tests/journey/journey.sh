@@ -5,6 +5,7 @@
 # board and the preview from screenshots, pixel by pixel against the tiles.
 # Usage: journey.sh <program-folder> <picdump> <board_check> <folder-of-a11y_dump-and-close_window>
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/text_locale.sh"
 
 if [[ -z ${JOURNEY_DISPLAY_READY:-} ]]; then
   # A private X display and session bus; the accessibility bus comes up on it.
@@ -341,7 +342,7 @@ check "the dialog loaded by the first F4 opens centred over the window" centred 
 eventually has $'dialog\tOptionen' || fail "the options dialog shows no accessibility objects"
 check "the start level reads back" grep -qP "^2 text\t\t[0-9 ]+\t3$" "$work/a11y.txt"
 check "the sounds read back" grep -qP "^2 check box\tSounds spielen\t[0-9 ]+\tchecked$" "$work/a11y.txt"
-check "pre-filled rows stay off" grep -qP "^2 check box\tGef.llte Linien beim Start\t[0-9 ]+\tunchecked$" "$work/a11y.txt"
+check "pre-filled rows stay off" grep -qP "^2 check box\tGefüllte Linien beim Start\t[0-9 ]+\tunchecked$" "$work/a11y.txt"
 click "push button" Cancel
 sleep 0.3
 
@@ -403,7 +404,14 @@ step "hostile start"
 folder="$work/read only"
 cp -r "$program_dir" "$folder"
 rm -rf "$folder/Sound" "$folder/Options.ini"
-awk 'BEGIN { srand(8); for (i = 0; i < 300; i++) printf "%c", int(rand() * 256) }' >"$folder/scores.lst"
+# 300 bytes of noise, the same at every run. printf's \x writes one byte in
+# every locale, where gawk's %c writes a value above 127 as a character of two
+# bytes under a UTF-8 locale.
+RANDOM=8
+for _ in $(seq 300); do
+  printf -v hex %02x $((RANDOM % 256))
+  printf '%b' "\\x$hex"
+done >"$folder/scores.lst"
 printf '[Kolbex32]\r\nStart Level=9\r\nSounds spielen=True\r\nSprache starten=DE\r\n' >"$folder/Options.ini"
 chmod -R a-w "$folder"
 runner=()
