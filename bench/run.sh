@@ -2,7 +2,8 @@
 # Builds Release and prints the game's figures beside their goals: CPU share
 # in a running game and idle, start-up time and peak memory against an empty
 # Qt main window, the start beside huge data files, the cost of a board redraw
-# and of one key to the screen.
+# and of one key to the screen; then two copies of the game saving one data
+# file at the same moment, round after round.
 # Usage: bench/run.sh [build-dir]   (default build/bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +13,7 @@ build=${1:-build/bench}
 runs=5
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOLBEX_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target Kolbex32 minimal_window map_probe draw_board_bench key_to_screen >/dev/null
+cmake --build "$build" -j "$(nproc)" --target Kolbex32 minimal_window map_probe draw_board_bench key_to_screen save_race >/dev/null
 
 work=$(mktemp -d "/tmp/kolbex bench XXXXXX")
 xvfb_pid=""
@@ -117,3 +118,6 @@ printf '%-44s %-14s %s\n' "Start beside a 4 GB sparse scores.lst" "$huge_scores"
 printf '%-44s %-14s %s\n' "DrawBoard, 8 changed tiles" "${draw% *} us" "goal < 1000 us (frame 16700 us)"
 printf '%-44s %-14s %s\n' "DrawBoard, all 180 tiles changed" "${draw#* } us" "goal < 1000 us (frame 16700 us)"
 printf '%-44s %-14s %s\n' "Key to screen (Left, board repainted)" "$key_us us" "goal < 1000 us (frame 16700 us)"
+
+printf '\nTwo copies saving one data file at the same moment, '
+"$build/bench/save_race" 400 400
