@@ -10,41 +10,15 @@
 #include <cstdio>
 #include <memory>
 
+#include "files/descriptor.h"
 #include "files/file_identity.h"
+#include "files/file_lock.h"
 #include "files/save_calls.h"
 #include "files/save_place.h"
 
 namespace kolbex {
 
 namespace {
-
-// Runs a clean-up step without losing the error of the step that failed.
-template <typename Step>
-void KeepingErrno(Step step) {
-  const int error = errno;
-  step();
-  errno = error;
-}
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) KeepingErrno([&] { ::close(fd_); });
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now and reports whether the close succeeded.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 bool WriteAt(int fd, std::string_view bytes, std::uint64_t offset) {
   while (!bytes.empty()) {
@@ -61,29 +35,40 @@ bool WriteAt(int fd, std::string_view bytes, std::uint64_t offset) {
 // regular file, the only kind we go on with, reads and writes as usual.
 constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-// Opens a data file for reading; -1 with `result` set when it cannot be read.
+// Opens the data file for reading and shares the lock of its readers, so that
+// no save of another copy of the game is under way while it is read; -1 with
+// `result` set when it cannot be read. FindPlace followed every link that it
+// allows, so a link found in the file's place now was put there since, and is
+// not followed (O_NOFOLLOW).
 int OpenForReading(const std::string& path, ReadResult& result) {
-  const int fd = ::open(path.c_str(), O_RDONLY | kOpenFlags);
-  if (fd < 0) {
-    result = (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Missing : ReadResult::Unreadable;
+  result = ReadResult::Unreadable;
+  FilePlace place;
+  if (!FindPlace(path, place)) {
+    if (errno == ENOENT || errno == ENOTDIR) result = ReadResult::Missing;
+    return -1;
+  }
+  Descriptor file(::openat(place.folder(), place.name(), O_RDONLY | O_NOFOLLOW | kOpenFlags));
+  if (file.get() < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) result = ReadResult::Missing;
     return -1;
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    result = ReadResult::Unreadable;
+  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      !LockFile(file.get(), LockKind::Shared, std::chrono::steady_clock::now() + kLockWait))
     return -1;
-  }
   result = ReadResult::Ok;
+  const int fd = file.get();
+  file.Release();
   return fd;
 }
 
-// A fresh file beside `target`, created with the usual permissions (the umask
-// applies) so that a replaced file looks like one written in place.
-int CreateTemporary(const std::string& target, std::string& tempPath) {
+// A fresh file beside the one at `place`, created with the usual permissions
+// (the umask applies) so that a replaced file looks like one written in
+// place.
+int CreateTemporary(const FilePlace& place, std::string& tempName) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = TemporaryName(target, attempt);
-    const int fd = SaveSystemCalls().create(tempPath.c_str(), O_WRONLY | O_CLOEXEC);
+    tempName = TemporaryName(place.name(), attempt);
+    const int fd = SaveSystemCalls().create(place.folder(), tempName.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -139,66 +124,112 @@ bool WriteInPlace(int fd, std::uint64_t oldSize, std::uint64_t size, bool shorte
 }
 
 using Writer = std::function<bool(const FileChunks& old, FileOutput& out)>;
+using Deadline = std::chrono::steady_clock::time_point;
 // Rewrites the open old file of the given size in place.
 using InPlaceWriter = std::function<bool(int fd, std::uint64_t oldSize, const FileChunks& old)>;
 
-// A new file beside `target`, with its bytes from `write`, renamed over it.
-// False, with the temporary file removed, when any step fails, and before any
-// step when the new file could not be all that the old one is to others.
-bool SaveBeside(const std::string& target, const FileChunks& old, const struct stat* oldInfo, const Writer& write) {
+// How a save beside the file, or of a new file in place, ended. NameTaken:
+// there was no file, and another copy of the game made one meanwhile.
+enum class Outcome { Saved, Failed, NameTaken };
+
+// The open file is still the one that the name at `place` names: no other
+// copy's save put a new file there since it was opened.
+bool StillNamed(const FilePlace& place, int fd) {
+  struct stat named {};
+  struct stat open {};
+  return ::fstatat(place.folder(), place.name(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0 &&
+         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+// Renames the temporary file over the one at `place`. Where there was none,
+// a file that another copy made since is never replaced: that copy may be
+// writing it in place under a lock that this save never took. A file system
+// that cannot refuse to replace one (EINVAL) renames as it can.
+bool RenameOver(const FilePlace& place, const std::string& tempName, bool replace) {
+  const auto rename = SaveSystemCalls().rename;
+  if (replace) return rename(place.folder(), tempName.c_str(), place.name(), 0) == 0;
+  return rename(place.folder(), tempName.c_str(), place.name(), RENAME_NOREPLACE) == 0 ||
+         (errno == EINVAL && rename(place.folder(), tempName.c_str(), place.name(), 0) == 0);
+}
+
+// A new file beside the one at `place`, with its bytes from `write`, renamed
+// over it. Fails, with the temporary file removed, when any step fails, and
+// before any step when the new file could not be all that the old one is to
+// others.
+Outcome SaveBeside(const FilePlace& place, const FileChunks& old, const struct stat* oldInfo, const Writer& write) {
   // Another name of the old file would go on naming the old bytes.
   if (oldInfo != nullptr && oldInfo->st_nlink != 1) {
     errno = EMLINK;
-    return false;
+    return Outcome::Failed;
   }
-  std::string tempPath;
-  Descriptor temp(CreateTemporary(target, tempPath));
-  if (temp.get() < 0) return false;
+  std::string tempName;
+  Descriptor temp(CreateTemporary(place, tempName));
+  if (temp.get() < 0) return Outcome::Failed;
   bool ok = oldInfo == nullptr || TakeIdentity(old.fd(), *oldInfo, temp.get());
   FileOutput out(temp.get());
   ok = ok && write(old, out) && out.Finish() && SaveSystemCalls().sync(temp.get()) == 0;
   ok = temp.Close() && ok;
-  ok = ok && SaveSystemCalls().rename(tempPath.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(tempPath.c_str());
-  return ok;
+  if (ok && RenameOver(place, tempName, oldInfo != nullptr)) return Outcome::Saved;
+  const bool taken = ok && errno == EEXIST;
+  KeepingErrno([&] { ::unlinkat(place.folder(), tempName.c_str(), 0); });
+  return taken ? Outcome::NameTaken : Outcome::Failed;
 }
 
-// Creates the missing `target` and writes it in place; a failed write
-// removes the file again.
-bool CreateInPlace(const std::string& target, const InPlaceWriter& writeInPlace) {
-  const Descriptor file(SaveSystemCalls().create(target.c_str(), O_RDWR | O_CLOEXEC));
-  if (file.get() < 0) return false;
-  if (writeInPlace(file.get(), 0, FileChunks(-1))) return true;
-  KeepingErrno([&] { ::unlink(target.c_str()); });
-  return false;
+// Creates the missing file at `place` and writes it in place; a failed write
+// removes the file again. Another copy may open the new file before its
+// bytes are in; it then waits for our lock, and so does its save.
+Outcome CreateInPlace(const FilePlace& place, const InPlaceWriter& writeInPlace, Deadline deadline) {
+  const Descriptor file(SaveSystemCalls().create(place.folder(), place.name(), O_RDWR | O_CLOEXEC));
+  if (file.get() < 0) return errno == EEXIST ? Outcome::NameTaken : Outcome::Failed;
+  if (!LockFile(file.get(), LockKind::Exclusive, deadline)) return Outcome::Failed;
+  if (!StillNamed(place, file.get())) return Outcome::NameTaken;
+  if (writeInPlace(file.get(), 0, FileChunks(-1))) return Outcome::Saved;
+  KeepingErrno([&] { ::unlinkat(place.folder(), place.name(), 0); });
+  return Outcome::Failed;
 }
 
 bool Save(const std::string& path, const Writer& write, const InPlaceWriter& writeInPlace) {
-  std::string target;
-  if (!FollowLinks(path, target)) return false;
-  // Opening the old file for reading and writing is the test that we may
-  // change it: a file its owner made read-only is never replaced.
-  Descriptor old(::open(target.c_str(), O_RDWR | kOpenFlags));
-  if (old.get() < 0 && errno != ENOENT) return false;
-  struct stat info {};
-  if (old.get() >= 0 && ::fstat(old.get(), &info) != 0) return false;
-  if (old.get() >= 0 && !S_ISREG(info.st_mode)) {
-    errno = EINVAL;
-    return false;
-  }
-  const FileChunks oldChunks(old.get());
+  const Deadline deadline = std::chrono::steady_clock::now() + kLockWait;
+  // A round that another copy's save overtakes starts again, with the file
+  // that the other one put in place.
+  for (bool first = true;; first = false) {
+    if (!first && std::chrono::steady_clock::now() >= deadline) {
+      errno = EWOULDBLOCK;
+      return false;
+    }
+    FilePlace place;
+    if (!FindPlace(path, place)) return false;
+    // Opening the old file for reading and writing is the test that we may
+    // change it: a file its owner made read-only is never replaced.
+    Descriptor old(::openat(place.folder(), place.name(), O_RDWR | O_NOFOLLOW | kOpenFlags));
+    if (old.get() < 0 && errno != ENOENT) return false;
+    struct stat info {};
+    if (old.get() >= 0 && ::fstat(old.get(), &info) != 0) return false;
+    if (old.get() >= 0 && !S_ISREG(info.st_mode)) {
+      errno = EINVAL;
+      return false;
+    }
+    // The lock is held until the old file is closed, after the rename or the
+    // last write in place; and only a file still named is saved.
+    if (old.get() >= 0 && !LockFile(old.get(), LockKind::Exclusive, deadline)) return false;
+    if (old.get() >= 0 && !StillNamed(place, old.get())) continue;
+    const FileChunks oldChunks(old.get());
 
-  RemoveStaleTemporaries(target);
-  if (SaveBeside(target, oldChunks, old.get() >= 0 ? &info : nullptr, write)) return true;
-  // The file itself may still take the new bytes where the way beside it
-  // fails: a folder that refuses new files or renames over another user's
-  // file, a file mounted over its name, a disk too full for a second copy.
-  // And where a new file would not be the same file to others: another user's
-  // file, which we may write but not give away, or a file with a second name.
-  // It is then written in place, which is not crash-safe but keeps the data
-  // and what the file is.
-  if (old.get() < 0) return CreateInPlace(target, writeInPlace);
-  return writeInPlace(old.get(), std::uint64_t(info.st_size), oldChunks);
+    RemoveStaleTemporaries(place);
+    const Outcome beside = SaveBeside(place, oldChunks, old.get() >= 0 ? &info : nullptr, write);
+    if (beside == Outcome::Saved) return true;
+    if (beside == Outcome::NameTaken) continue;
+    // The file itself may still take the new bytes where the way beside it
+    // fails: a folder that refuses new files or renames over another user's
+    // file, a file mounted over its name, a disk too full for a second copy.
+    // And where a new file would not be the same file to others: another
+    // user's file, which we may write but not give away, or a file with a
+    // second name. It is then written in place, which is not crash-safe but
+    // keeps the data and what the file is.
+    if (old.get() >= 0) return writeInPlace(old.get(), std::uint64_t(info.st_size), oldChunks);
+    const Outcome created = CreateInPlace(place, writeInPlace, deadline);
+    if (created != Outcome::NameTaken) return created == Outcome::Saved;
+  }
 }
 
 // An unnamed file for the new bytes of an in-place rewrite. A file of a usual

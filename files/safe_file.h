@@ -3,7 +3,8 @@
 //
 // Only regular files are read or written: a folder, a FIFO or a device of the
 // data file's name counts as a file that cannot be read, and is opened in a
-// way that never waits. Files are read a chunk at a time, so that a huge file
+// way that never waits; so does a symbolic link that FindPlace
+// (files/save_place.h) refuses to follow. Files are read a chunk at a time, so that a huge file
 // costs time but no memory.
 #include <cstddef>
 #include <cstdint>
@@ -65,13 +66,25 @@ class FileOutput {
 // or the new file. It does so only where the new file can be all that the old
 // one is to others: the same owner and group (which an ordinary user may not
 // give away), the same mode, ACL and other extended attributes, and no second
-// name, a hard link that would go on naming the old bytes. A symbolic link is
-// followed, and the file it names is replaced, so that the link stays.
-// Otherwise, and when any step of that way fails (the folder refuses new files
-// or the rename, or the disk has no room for a second copy), the temporary
-// file is removed and the file is written in place instead, a missing one
-// created: its extra length is claimed first, so that a full disk leaves it
-// whole.
+// name, a hard link that would go on naming the old bytes. Extended attributes that an ordinary user cannot see
+// (trusted.*) cannot follow a new file that such a user writes. A symbolic
+// link is followed where FindPlace allows it, and the file it names is
+// replaced, so that the link stays. Otherwise, and when any step of that way
+// fails (the folder refuses new files or the rename, or the disk has no room
+// for a second copy), the temporary file is removed and the file is written in
+// place instead, a missing one created: its extra length is claimed first, so
+// that a full disk leaves it whole.
+//
+// Two running copies of the game never read and save one file at once: a save
+// holds an exclusive advisory lock of the file from its open to its rename or
+// last write, and a read shares one. A save that finds, once it holds the
+// lock, that another copy's save put a new file in place of the one it opened,
+// saves that one instead; so a save that reports success has its bytes in the
+// file that the name names, and the last save to land wins. A lock that
+// another copy holds is waited for kLockWait at most: then a read finds the
+// file unreadable, and a save fails with EWOULDBLOCK. On a file system without
+// locks, saves and reads go on without them. The locks are advisory: other
+// programs and the file's bytes see nothing of them.
 //
 // A save returns false, with errno set by the step that failed, when neither
 // way works; a file the save created is then removed. What an old file is left
@@ -79,12 +92,17 @@ class FileOutput {
 // - beside it, or in place before its old bytes were written over: as it was;
 // - in place, while its old bytes were written over (a failing drive): at its
 //   old length, the new bytes from its start up to where the writes stopped,
-//   its old bytes after them;
+//   its old bytes after them; where the file cannot even be cut back to its
+//   old length, the new bytes past that length stay too, in whole or in part;
+// - in place, at the cut of a longer old file to the new length: the new
+//   bytes, then the old file's bytes past them;
 // - in place, at the flush to the disk after the last write: the new file,
 //   not known to be on the disk.
 // A save never writes a file that exists but that we may not both read and
-// write, nor anything that is no regular file (EINVAL). Temporary files that
-// an interrupted save of the same file left behind are removed.
+// write (EACCES), a link that FindPlace refuses (EACCES), nor anything that is
+// no regular file: a folder (EISDIR), or a FIFO or a device (EINVAL).
+// Temporary files that an interrupted save of the same file left behind are
+// removed.
 
 // The new file holds exactly `bytes`.
 bool ReplaceFile(const std::string& path, std::string_view bytes);

@@ -1,19 +1,20 @@
 #include "files/save_calls.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/xattr.h>
 #include <unistd.h>
-
-#include <cstdio>
 
 namespace kolbex {
 
 SaveCalls& SaveSystemCalls() {
   static SaveCalls calls{
-      [](const char* path, int flags) { return ::open(path, flags | O_CREAT | O_EXCL, 0666); },
+      [](int folder, const char* name, int flags) { return ::openat(folder, name, flags | O_CREAT | O_EXCL, 0666); },
       ::pwrite,
       ::fsync,
-      ::rename,
+      [](int folder, const char* from, const char* to, unsigned flags) {
+        return ::renameat2(folder, from, folder, to, flags);
+      },
       [](int fd, const char* name, const void* value, std::size_t size) {
         return ::fsetxattr(fd, name, value, size, 0);
       },

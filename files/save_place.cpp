@@ -1,14 +1,18 @@
 #include "files/save_place.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <deque>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace kolbex {
 
@@ -17,12 +21,41 @@ namespace {
 constexpr int kMostLinks = 40;  // as many as the system follows in a path
 constexpr std::string_view kTemporaryMark = ".new";
 
-// "folder/" of "folder/name" ("" for a bare name), and "name".
-std::string_view FolderOf(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+constexpr int kPlaceFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+// Puts the names between the slashes of `path` in front of `rest`, in their
+// order; "" and "." name nothing.
+void PutPartsInFront(std::string_view path, std::deque<std::string>& rest) {
+  std::vector<std::string> parts;
+  for (std::size_t at = 0; at <= path.size();) {
+    const std::size_t slash = std::min(path.find('/', at), path.size());
+    const std::string_view part = path.substr(at, slash - at);
+    if (!part.empty() && part != ".") parts.emplace_back(part);
+    at = slash + 1;
+  }
+  rest.insert(rest.begin(), parts.begin(), parts.end());
 }
-std::string_view NameOf(std::string_view path) { return path.substr(FolderOf(path).size()); }
+
+// The system's rule for links in a folder that everyone may write and that
+// has the sticky bit, where anyone may plant one: only a link of our own or
+// of the folder's owner is followed.
+bool MayFollow(int folder, const struct stat& link) {
+  struct stat info {};
+  if (::fstat(folder, &info) != 0) return false;
+  const bool openToAll = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
+  return !openToAll || link.st_uid == ::geteuid() || link.st_uid == info.st_uid;
+}
+
+// What the link `name` in `folder`, described by `info`, holds; false, with
+// `link` empty, when it cannot be read or holds nothing.
+bool ReadLink(int folder, const std::string& name, const struct stat& info, std::string& link) {
+  link.assign(std::size_t(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+  const ssize_t length = ::readlinkat(folder, name.c_str(), link.data(), link.size());
+  if (length == 0) errno = ENOENT;
+  if (std::size_t(length) >= link.size()) errno = ENAMETOOLONG;  // it grew since
+  link.resize(length > 0 && std::size_t(length) < link.size() ? std::size_t(length) : 0);
+  return !link.empty();
+}
 
 // Digits as TemporaryName writes them: no sign, no leading zero.
 bool ReadNumber(std::string_view digits, long& value) {
@@ -48,38 +81,53 @@ bool TemporaryOwner(std::string_view name, std::string_view base, pid_t& pid) {
 
 }  // namespace
 
-bool FollowLinks(const std::string& path, std::string& target) {
-  target = path;
-  for (int hop = 0; hop <= kMostLinks; ++hop) {
+bool FindPlace(const std::string& path, FilePlace& place) {
+  Descriptor& folder = place.folder_;
+  folder.Reset(::open(path.starts_with('/') ? "/" : ".", kPlaceFlags));
+  if (folder.get() < 0) return false;
+  std::deque<std::string> rest;
+  PutPartsInFront(path, rest);
+  for (int links = 0; !rest.empty();) {
+    std::string name = std::move(rest.front());
+    rest.pop_front();
     struct stat info {};
-    if (::lstat(target.c_str(), &info) != 0) return errno == ENOENT;
-    if (!S_ISLNK(info.st_mode)) return true;
-    std::string link(std::size_t(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
-    const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
-    if (length <= 0 || std::size_t(length) >= link.size()) return false;
-    link.resize(std::size_t(length));
-    target = link.front() == '/' ? link : std::string(FolderOf(target)) + link;
+    if (::fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT || !rest.empty()) return false;
+    } else if (S_ISLNK(info.st_mode)) {
+      std::string link;
+      if (++links > kMostLinks) errno = ELOOP;
+      else if (!MayFollow(folder.get(), info)) errno = EACCES;
+      else if (ReadLink(folder.get(), name, info, link) && link.starts_with('/')) folder.Reset(::open("/", kPlaceFlags));
+      if (link.empty() || folder.get() < 0) return false;
+      PutPartsInFront(link, rest);
+      continue;
+    }
+    if (rest.empty()) {
+      place.name_ = std::move(name);
+      return true;
+    }
+    folder.Reset(::openat(folder.get(), name.c_str(), kPlaceFlags | O_NOFOLLOW));
+    if (folder.get() < 0) return false;
   }
-  errno = ELOOP;
+  errno = EISDIR;  // the path names a folder, such as "/"
   return false;
 }
 
-std::string TemporaryName(const std::string& target, int attempt) {
-  return target + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+std::string TemporaryName(const std::string& name, int attempt) {
+  return name + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(attempt);
 }
 
-void RemoveStaleTemporaries(const std::string& target) {
-  const std::string folder(FolderOf(target));
-  const std::string_view base = NameOf(target);
-  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+void RemoveStaleTemporaries(const FilePlace& place) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(
+      ::fdopendir(::openat(place.folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)), ::closedir);
   if (!dir) return;
   while (const dirent* entry = ::readdir(dir.get())) {
     pid_t owner = 0;
-    if (!TemporaryOwner(entry->d_name, base, owner)) continue;
+    if (!TemporaryOwner(entry->d_name, place.name(), owner)) continue;
     if (::kill(owner, 0) == 0 || errno != ESRCH) continue;  // it runs, or another user's does
-    const std::string path = folder + entry->d_name;
     struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
+    if (::fstatat(place.folder(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+      ::unlinkat(place.folder(), entry->d_name, 0);
   }
 }
 

@@ -39,6 +39,21 @@ struct ChildUser {
 // Runs `body` in a child as `user`; only root can, CannotDropRoot otherwise.
 ChildEnd RunAs(const ChildUser& user, const std::function<bool()>& body, unsigned deadlineSeconds = 60);
 
+// A child that runs `body` while the test goes on, for pieces of a test that
+// run side by side; as RunInChild, with `user` where it is set. One that was
+// not waited for is killed at the end of the test.
+class Child {
+ public:
+  explicit Child(const std::function<bool()>& body, const ChildUser* user = nullptr, unsigned deadlineSeconds = 60);
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ChildEnd Wait();
+
+ private:
+  pid_t pid_;
+};
+
 // The most memory this process has held, in kB. In a child it starts at what
 // the parent held at the fork.
 long PeakMemoryKb();

@@ -6,6 +6,27 @@ namespace kolbex::fakes {
 
 namespace {
 
+// The table of calls that routes each call through `Intercepts` first, and
+// on to `next` unless it says the call failed.
+template <bool (*Intercepts)(SaveStep), SaveCalls& next>
+SaveCalls Routed() {
+  return {
+      [](int folder, const char* name, int flags) {
+        return Intercepts(SaveStep::Create) ? -1 : next.create(folder, name, flags);
+      },
+      [](int fd, const void* bytes, std::size_t size, off_t offset) {
+        return Intercepts(SaveStep::Write) ? ssize_t(-1) : next.writeAt(fd, bytes, size, offset);
+      },
+      [](int fd) { return Intercepts(SaveStep::Sync) ? -1 : next.sync(fd); },
+      [](int folder, const char* from, const char* to, unsigned flags) {
+        return Intercepts(SaveStep::Rename) ? -1 : next.rename(folder, from, to, flags);
+      },
+      [](int fd, const char* name, const void* value, std::size_t size) {
+        return Intercepts(SaveStep::SetAttribute) ? -1 : next.setAttribute(fd, name, value, size);
+      },
+  };
+}
+
 struct Fault {
   SaveStep step;
   int error;
@@ -13,7 +34,7 @@ struct Fault {
   int left;
 };
 Fault fault;
-SaveCalls system;
+SaveCalls beforeFault;
 
 bool Fails(SaveStep step) {
   if (fault.step != step || fault.left == 0) return false;
@@ -26,24 +47,35 @@ bool Fails(SaveStep step) {
   return true;
 }
 
+SaveStep pauseStep;
+std::function<void()> pauseAction;
+SaveCalls beforePause;
+
+bool Pauses(SaveStep step) {
+  if (step == pauseStep && pauseAction) pauseAction();
+  return false;
+}
+
 }  // namespace
 
 SaveFault::SaveFault(SaveStep step, int error, int times, int after) : saved_(SaveSystemCalls()) {
-  system = saved_;
+  beforeFault = saved_;
   fault = {step, error, after, times};
-  SaveSystemCalls() = {
-      [](const char* path, int flags) { return Fails(SaveStep::Create) ? -1 : system.create(path, flags); },
-      [](int fd, const void* bytes, std::size_t size, off_t offset) {
-        return Fails(SaveStep::Write) ? ssize_t(-1) : system.writeAt(fd, bytes, size, offset);
-      },
-      [](int fd) { return Fails(SaveStep::Sync) ? -1 : system.sync(fd); },
-      [](const char* from, const char* to) { return Fails(SaveStep::Rename) ? -1 : system.rename(from, to); },
-      [](int fd, const char* name, const void* value, std::size_t size) {
-        return Fails(SaveStep::SetAttribute) ? -1 : system.setAttribute(fd, name, value, size);
-      },
-  };
+  SaveSystemCalls() = Routed<Fails, beforeFault>();
 }
 
 SaveFault::~SaveFault() { SaveSystemCalls() = saved_; }
+
+SavePause::SavePause(SaveStep step, std::function<void()> pause) : saved_(SaveSystemCalls()) {
+  beforePause = saved_;
+  pauseStep = step;
+  pauseAction = std::move(pause);
+  SaveSystemCalls() = Routed<Pauses, beforePause>();
+}
+
+SavePause::~SavePause() {
+  SaveSystemCalls() = saved_;
+  pauseAction = nullptr;
+}
 
 }  // namespace kolbex::fakes

@@ -22,6 +22,7 @@
 #include "tests/fakes/child_process.h"
 #include "tests/fakes/fakes.h"
 #include "tests/fakes/save_fault.h"
+#include "tests/files/save_ways.h"
 
 namespace kolbex {
 namespace {
@@ -29,15 +30,11 @@ namespace {
 namespace fs = std::filesystem;
 using fakes::ChildEnd;
 
-// Every way of saving, each putting "new" at the start of the file.
-const std::pair<const char*, std::function<bool(const std::string&)>> kSaves[] = {
-    {"replace", [](const std::string& path) { return ReplaceFile(path, "new"); }},
-    {"overlay", [](const std::string& path) { return OverlayFile(path, "new"); }},
-    {"rewrite",
-     [](const std::string& path) {
-       return RewriteFile(path, [](const FileChunks&, FileOutput& out) { return out.Write("new"); });
-     }},
-};
+std::set<std::string> Names(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
 
 class SafeFileTest : public ::testing::Test {
  protected:
@@ -45,11 +42,6 @@ class SafeFileTest : public ::testing::Test {
   std::string Path(const std::string& name) const { return world.folder + "/" + name; }
   std::size_t FilesInFolder() const {
     return std::size_t(std::distance(fs::directory_iterator(world.folder), fs::directory_iterator()));
-  }
-  std::set<std::string> Names(const std::string& folder) const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
   }
   std::string Bytes(const std::string& path) const {
     std::string bytes;
@@ -92,6 +84,7 @@ TEST_F(SafeFileTest, FailuresLeaveEverythingAsItWas) {
   EXPECT_EQ(ReadFileStart(Path("dir"), bytes), ReadResult::Unreadable);
   EXPECT_EQ(bytes, "");
   EXPECT_FALSE(ReplaceFile(Path("dir"), "x"));
+  EXPECT_EQ(errno, EISDIR);
   EXPECT_TRUE(fs::is_directory(Path("dir")));
   EXPECT_EQ(FilesInFolder(), 1u);
 
@@ -111,7 +104,7 @@ TEST_F(SafeFileTest, OnlyRegularFilesAreReadOrSaved) {
           std::string bytes;
           bool ok = ReadFileStart(Path(name), bytes) == ReadResult::Unreadable &&
                     ReadFileChunks(Path(name), [](std::string_view) { return true; }) == ReadResult::Unreadable;
-          for (const auto& [how, save] : kSaves) ok = !save(Path(name)) && ok;
+          for (const auto& [how, save] : kSaves) ok = !save(Path(name)) && errno == EINVAL && ok;
           return ok;
         },
         false, 20);
@@ -590,6 +583,59 @@ TEST_F(SafeFileUsersTest, AFileKeepsItsOwnerGroupModeAndLinks) {
   }
 }
 
+// A link in a folder that everyone may write and that has the sticky bit, as
+// a shared program folder may be, is followed only where it is the reader's
+// or saver's own, or the folder owner's: anyone could have planted it there,
+// to have the game read or write a file of the player's that they cannot
+// reach. So the system does where it is set to; here it holds whatever the
+// setting. Elsewhere a link is followed as ever. The link stays either way.
+TEST_F(SafeFileUsersTest, ALinkThatAnotherUserPlantedInAFolderOpenToAllIsNotFollowed) {
+  const fakes::ChildUser root{0, 0, {0}};
+  const fakes::ChildUser other{1002, 1002, {1002}};
+  struct Case {
+    const char* name;
+    uid_t folderOwner;
+    mode_t folderMode;
+    uid_t linkOwner;
+    fakes::ChildUser player;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"another user's, root plays", 0, 01777, other.uid, root, false},
+      {"another user's", 0, 01777, other.uid, kOwner, false},
+      {"the player's own", 0, 01777, kOwner.uid, kOwner, true},
+      {"the folder owner's", other.uid, 01777, other.uid, kOwner, true},
+      {"another user's, in a folder without the sticky bit", 0, 0777, other.uid, kOwner, true},
+      {"another user's, in a sticky folder that only its group may write", 0, 01775, other.uid, kOwner, true},
+  };
+  for (const Case& c : cases) {
+    const std::string privateFolder = NewFolder(c.player.uid, c.player.gid, 0700);
+    const std::string target = privateFolder + "/mine.txt";
+    std::ofstream(target) << "private";
+    ASSERT_EQ(::chown(target.c_str(), c.player.uid, c.player.gid), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+    const std::string folder = NewFolder(c.folderOwner, c.folderOwner, c.folderMode);
+    const std::string link = folder + "/Options.ini";
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+
+    const ChildEnd end = fakes::RunAs(c.player, [&] {
+      std::string bytes;
+      const ReadResult read = ReadFileStart(link, bytes);
+      bool ok = c.followed ? read == ReadResult::Ok && bytes == "private" : read == ReadResult::Unreadable;
+      for (const auto& [how, save] : kSaves) ok = (c.followed ? save(link) : !save(link) && errno == EACCES) && ok;
+      return ok;
+    });
+    EXPECT_EQ(end, ChildEnd::Passed) << c.name;
+    std::string bytes;
+    EXPECT_EQ(ReadFileStart(target, bytes), ReadResult::Ok);
+    EXPECT_EQ(bytes, c.followed ? "new" : "private") << c.name;
+    EXPECT_EQ(fs::read_symlink(link), target) << c.name;
+    EXPECT_EQ(Names(folder), std::set<std::string>{"Options.ini"}) << c.name;
+    EXPECT_EQ(Names(privateFolder), std::set<std::string>{"mine.txt"}) << c.name;
+  }
+}
+
 // The extended attributes of a file, ACLs among them, by name.
 std::map<std::string, std::string> Attributes(const std::string& path) {
   std::map<std::string, std::string> attributes;
@@ -634,13 +680,14 @@ TEST_F(SafeFileUsersTest, TheAclAndOtherAttributesStayWithTheFile) {
     const char* name;
     std::map<std::string, std::string> fileAttributes;
     std::string folderDefaultAcl;
-    bool copyFails;
-    bool replaced;  // the new file took the old one's place
+    std::optional<fakes::SaveStep> fails;  // the copy of an attribute
+    bool replaced;                         // the new file took the old one's place
   };
   const Case cases[] = {
-      {"a user attribute and an ACL", {{"user.kolbex", "kept"}, {"system.posix_acl_access", rwAcl}}, "", false, true},
-      {"no ACL, in a folder with a default ACL", {}, rwAcl, false, true},
-      {"an attribute that cannot be copied", {{"user.kolbex", "kept"}}, "", true, false},
+      {"a user attribute and an ACL", {{"user.kolbex", "kept"}, {"system.posix_acl_access", rwAcl}}, "",
+       std::nullopt, true},
+      {"no ACL, in a folder with a default ACL", {}, rwAcl, std::nullopt, true},
+      {"an attribute that cannot be copied", {{"user.kolbex", "kept"}}, "", fakes::SaveStep::SetAttribute, false},
   };
   for (const Case& c : cases) {
     for (const auto& [how, save] : kSaves) {
@@ -663,7 +710,7 @@ TEST_F(SafeFileUsersTest, TheAclAndOtherAttributesStayWithTheFile) {
 
       const ChildEnd end = fakes::RunAs(kOwner, [&, &save = save] {
         std::optional<fakes::SaveFault> fault;
-        if (c.copyFails) fault.emplace(fakes::SaveStep::SetAttribute, EPERM, fakes::SaveFault::kEveryTime);
+        if (c.fails) fault.emplace(*c.fails, EPERM, fakes::SaveFault::kEveryTime);
         return save(file);
       });
       EXPECT_EQ(end, ChildEnd::Passed) << label;

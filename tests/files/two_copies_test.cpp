@@ -1,0 +1,240 @@
+// Two running copies of the game that share one program folder, and so read
+// and save the same data files.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <set>
+#include <utility>
+
+#include "files/file_lock.h"
+#include "files/safe_file.h"
+#include "tests/fakes/child_process.h"
+#include "tests/fakes/fakes.h"
+#include "tests/fakes/save_fault.h"
+
+namespace kolbex {
+namespace {
+
+namespace fs = std::filesystem;
+using fakes::Child;
+using fakes::ChildEnd;
+using fakes::SaveStep;
+
+// A one-way word between processes: Send, and Await with a deadline.
+class Signal {
+ public:
+  Signal() {
+    if (::pipe(fds_) != 0) ADD_FAILURE() << "no pipe";
+  }
+  ~Signal() {
+    ::close(fds_[0]);
+    ::close(fds_[1]);
+  }
+  Signal(const Signal&) = delete;
+  Signal& operator=(const Signal&) = delete;
+  void Send() const { [[maybe_unused]] const ssize_t sent = ::write(fds_[1], "!", 1); }
+  bool Await(int seconds = 20) const {
+    pollfd in{fds_[0], POLLIN, 0};
+    char byte;
+    return ::poll(&in, 1, seconds * 1000) == 1 && ::read(fds_[0], &byte, 1) == 1;
+  }
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+void Put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string Bytes(const std::string& path) {
+  std::string bytes;
+  EXPECT_EQ(ReadFileStart(path, bytes), ReadResult::Ok) << path;
+  return bytes;
+}
+
+// A save that puts `mark` after the old bytes: two of them that land one
+// after the other leave both marks.
+bool Append(const std::string& path, const std::string& mark) {
+  return RewriteFile(path, [&](const FileChunks& old, FileOutput& out) {
+    bool written = true;
+    return old.Read(0, UINT64_MAX, [&](std::string_view chunk) { return written = out.Write(chunk); }) && written &&
+           out.Write(mark);
+  });
+}
+
+std::string Overlaid(std::string old, const std::string& bytes) {
+  if (old.size() < bytes.size()) old.resize(bytes.size());
+  return old.replace(0, bytes.size(), bytes);
+}
+
+// Both copies save at the same moment, many times over, each way of saving,
+// on a file with a second name (both then write it in place) and on one
+// without. Pauses of random length before each write, as a busy machine makes
+// them, mix the steps of the two. Either save may land last, over the file as
+// it found it or as the other one left it, but the file is never a mix of the
+// two, and both saves land.
+TEST(SafeFileTwoCopies, SavingAtOnceLeavesOneSavesWholeText) {
+  fakes::FakeWorld world;
+  const std::string file = world.folder + "/scores.lst";
+  // Both tables are longer than the old one, by more or less.
+  const std::string start = "None:0\r\nNone:0\r\nNone:0\r\nNone:0\r\nNone:0\r\n";
+  const std::string texts[2] = {"Annabel:90000\r\nAnnabel:80000\r\nAnnabel:70000\r\nAnnabel:60000\r\n"
+                                "Annabel:50000\r\nAnnabel:40000\r\n",
+                                "Bob:5000\r\nBob:4000\r\nBob:3000\r\nBob:2000\r\nBob:1000\r\nBob:900\r\n"};
+  struct Way {
+    const char* how;
+    std::function<bool(const std::string& path, const std::string& text)> save;
+    std::function<std::string(const std::string& old, const std::string& text)> after;  // what the save leaves
+  };
+  const Way ways[] = {
+      {"replace", ReplaceFile, [](const std::string&, const std::string& t) { return t; }},
+      {"overlay", OverlayFile, Overlaid},
+      {"rewrite", Append, [](const std::string& old, const std::string& t) { return old + t; }},
+  };
+  constexpr int kRounds = 100;
+  for (const Way& way : ways) {
+    const std::set<std::string> outcomes = {
+        way.after(start, texts[0]), way.after(start, texts[1]), way.after(way.after(start, texts[0]), texts[1]),
+        way.after(way.after(start, texts[1]), texts[0])};
+    for (const bool hardLink : {true, false}) {
+      const std::string label = std::string(way.how) + (hardLink ? ", hard-linked" : ", a single name");
+      fs::remove(file);
+      fs::remove(file + ".bak");
+      Put(file, start);
+      if (hardLink) fs::create_hard_link(file, file + ".bak");
+      int mixed = 0;
+      for (int round = 0; round < kRounds; ++round) {
+        Put(file, start);  // in place: a second name stays
+        const Signal go;
+        std::vector<std::unique_ptr<Child>> copies;
+        for (int who = 0; who < 2; ++who)
+          copies.push_back(std::make_unique<Child>(
+              [&, who] {
+                std::minstd_rand pauses(unsigned(round * 2 + who + 1));
+                const fakes::SavePause pause(SaveStep::Write, [&] { ::usleep(useconds_t(pauses() % 300)); });
+                return go.Await() && way.save(file, texts[who]);
+              },
+              nullptr, 20));
+        go.Send();
+        go.Send();
+        for (auto& copy : copies) EXPECT_EQ(copy->Wait(), ChildEnd::Passed) << label << ", round " << round;
+        const std::string after = Bytes(file);
+        if (!outcomes.contains(after) && mixed++ == 0) ADD_FAILURE() << label << ", round " << round << ": " << after;
+      }
+      EXPECT_EQ(mixed, 0) << label << ": files that neither save wrote, of " << kRounds;
+      if (hardLink) {
+        EXPECT_TRUE(fs::equivalent(file, file + ".bak")) << label;
+      }
+    }
+  }
+}
+
+// A copy of the game that saves `mark` after the old bytes, in place where
+// `inPlace` (it cannot make a file beside), and that stops at its first call
+// of `step`: it tells `stopped`, then waits for `go`, or 300 ms without one.
+std::unique_ptr<Child> StartStoppingSave(const std::string& file, const std::string& mark, bool inPlace, SaveStep step,
+                                         const Signal& stopped, const Signal* go = nullptr) {
+  return std::make_unique<Child>([&, inPlace, step, go] {
+    std::optional<fakes::SaveFault> noRoomBeside;
+    if (inPlace) noRoomBeside.emplace(SaveStep::Create, ENOSPC, fakes::SaveFault::kEveryTime);
+    bool once = false;
+    const fakes::SavePause pause(step, [&] {
+      if (std::exchange(once, true)) return;
+      stopped.Send();
+      if (go) go->Await();
+      else ::usleep(300'000);
+    });
+    return Append(file, mark);
+  });
+}
+
+// One copy's save waits while another's lands: the waiting save must not go
+// into a file that no longer has a name, nor the other's new file take the
+// place of one still being written. Each save keeps what it found and adds
+// its mark, so two that land one after the other leave both marks.
+TEST(SafeFileTwoCopies, ASaveThatWaitsIsNotOvertakenByAnotherCopysNewFile) {
+  fakes::FakeWorld world;
+  const std::string file = world.folder + "/Options.ini";
+  const auto expectBothLanded = [&](const std::string& first, const std::string& second) {
+    const std::string after = Bytes(file);
+    EXPECT_TRUE(after == "old" + first + second || after == "old" + second + first) << after;
+    EXPECT_EQ(std::distance(fs::directory_iterator(world.folder), fs::directory_iterator()), 1);
+  };
+  {
+    SCOPED_TRACE("a new file replaces the old one while the save in place waits before its write");
+    Put(file, "old");
+    const Signal stopped;
+    const auto inPlace = StartStoppingSave(file, "[in place]", true, SaveStep::Write, stopped);
+    ASSERT_TRUE(stopped.Await());
+    Child beside([&] { return Append(file, "[beside]"); });
+    EXPECT_EQ(beside.Wait(), ChildEnd::Passed);
+    EXPECT_EQ(inPlace->Wait(), ChildEnd::Passed);
+    expectBothLanded("[in place]", "[beside]");
+  }
+  {
+    SCOPED_TRACE("the save in place opens the old file while a new one is about to replace it");
+    Put(file, "old");
+    const Signal stopped;
+    const Signal go;
+    const auto beside = StartStoppingSave(file, "[beside]", false, SaveStep::Rename, stopped, &go);
+    ASSERT_TRUE(stopped.Await());
+    Child inPlace([&] {
+      const fakes::SaveFault noRoomBeside(SaveStep::Create, ENOSPC, fakes::SaveFault::kEveryTime);
+      return Append(file, "[in place]");
+    });
+    ::usleep(200'000);  // for it to open the old file
+    go.Send();
+    EXPECT_EQ(beside->Wait(), ChildEnd::Passed);
+    EXPECT_EQ(inPlace.Wait(), ChildEnd::Passed);
+    expectBothLanded("[in place]", "[beside]");
+  }
+  {
+    SCOPED_TRACE("a first save is about to rename its new file while another copy writes one in place");
+    fs::remove(file);
+    const Signal firstStopped;
+    const Signal go;
+    const auto first = StartStoppingSave(file, "[first]", false, SaveStep::Rename, firstStopped, &go);
+    ASSERT_TRUE(firstStopped.Await());
+    Put(file, "old");  // a third copy's first save
+    const Signal stopped;
+    const auto inPlace = StartStoppingSave(file, "[in place]", true, SaveStep::Write, stopped);
+    ASSERT_TRUE(stopped.Await());
+    go.Send();
+    EXPECT_EQ(first->Wait(), ChildEnd::Passed);
+    EXPECT_EQ(inPlace->Wait(), ChildEnd::Passed);
+    expectBothLanded("[in place]", "[first]");
+  }
+}
+
+// A copy that hangs while it holds the lock of the file keeps another's read
+// and save waiting a few seconds only: then the read finds a file it cannot
+// read and the save fails, as any failed save, and the file stays as it was.
+TEST(SafeFileTwoCopies, ACopyThatHangsWithTheLockHoldsTheOtherUpForAWhileOnly) {
+  fakes::FakeWorld world;
+  const std::string file = world.folder + "/scores.lst";
+  Put(file, "old bytes");
+  const int held = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const ChildEnd end = fakes::RunInChild(
+      [&] {
+        std::string bytes;
+        const bool refused = !ReplaceFile(file, "new") && errno == EWOULDBLOCK;
+        return refused && ReadFileStart(file, bytes) == ReadResult::Unreadable;
+      },
+      false, 4 * unsigned(kLockWait.count() / 1000) + 10);
+  ::close(held);
+  EXPECT_EQ(end, ChildEnd::Passed);
+  EXPECT_EQ(Bytes(file), "old bytes");
+  EXPECT_TRUE(ReplaceFile(file, "new"));
+  EXPECT_EQ(Bytes(file), "new");
+}
+
+}  // namespace
+}  // namespace kolbex
