@@ -1,5 +1,7 @@
 #include "files/file_identity.h"
 
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -64,14 +66,44 @@ bool CopyAttributes(int original, int copy) {
   return true;
 }
 
+// The attributes that chattr sets on a file and that a new file does not
+// simply get from its folder or its file system: skip in backups, no access
+// times, synchronous writes, no copy on write, compression and the like.
+// Append-only and immutable files are left out, since no save may open them.
+constexpr int kFileFlags = FS_SECRM_FL | FS_UNRM_FL | FS_COMPR_FL | FS_SYNC_FL | FS_NODUMP_FL | FS_NOATIME_FL |
+                           FS_JOURNAL_DATA_FL | FS_NOTAIL_FL | FS_NOCOW_FL | FS_NOCOMP_FL | FS_DAX_FL;
+
+// The file's attributes among kFileFlags, and all of them in `all`; none
+// where the file system keeps none.
+bool FileFlags(int fd, int& flags, int& all) {
+  all = 0;
+  if (::ioctl(fd, FS_IOC_GETFLAGS, &all) != 0 && errno != ENOTTY && errno != EOPNOTSUPP) return false;
+  flags = all & kFileFlags;
+  return true;
+}
+
+// Gives `copy` the chattr attributes of `original`, and takes away those it
+// got from its folder that `original` lacks.
+bool CopyFlags(int original, int copy) {
+  int wanted = 0;
+  int fresh = 0;
+  int all = 0;
+  if (!FileFlags(original, wanted, all) || !FileFlags(copy, fresh, all)) return false;
+  if (fresh == wanted) return true;
+  if (SaveSystemCalls().setFlags(copy, (all & ~kFileFlags) | wanted) != 0 || !FileFlags(copy, fresh, all))
+    return false;
+  errno = EPERM;  // the file system did not keep them all
+  return fresh == wanted;
+}
+
 }  // namespace
 
 bool TakeIdentity(int original, const struct stat& info, int copy) {
   // The owner first: a change of owner clears the set-id bits and may clear
-  // attributes, and only the owner may set an ACL. The mode last, since
-  // setting an ACL sets the group bits of the mode too.
+  // attributes, and only the owner may set an ACL or chattr attributes. The
+  // mode last, since setting an ACL sets the group bits of the mode too.
   if (::fchown(copy, info.st_uid, info.st_gid) != 0 || !CopyAttributes(original, copy) ||
-      ::fchmod(copy, info.st_mode & 07777) != 0)
+      !CopyFlags(original, copy) || ::fchmod(copy, info.st_mode & 07777) != 0)
     return false;
   struct stat taken {};
   if (::fstat(copy, &taken) != 0) return false;

@@ -1,6 +1,6 @@
 #pragma once
 // What a file is to everyone but its bytes: its owner and group, its mode, its
-// ACL and its other extended attributes.
+// ACL and its other extended attributes, and the attributes that chattr sets.
 #include <sys/stat.h>
 
 namespace kolbex {

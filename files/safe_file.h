@@ -65,8 +65,9 @@ class FileOutput {
 // disk and renames it over the old one, so that a crash leaves either the old
 // or the new file. It does so only where the new file can be all that the old
 // one is to others: the same owner and group (which an ordinary user may not
-// give away), the same mode, ACL and other extended attributes, and no second
-// name, a hard link that would go on naming the old bytes. Extended attributes that an ordinary user cannot see
+// give away), the same mode, ACL and other extended attributes, the same
+// chattr attributes, and no second name, a hard link that would go on naming
+// the old bytes. Extended attributes that an ordinary user cannot see
 // (trusted.*) cannot follow a new file that such a user writes. A symbolic
 // link is followed where FindPlace allows it, and the file it names is
 // replaced, so that the link stays. Otherwise, and when any step of that way

@@ -1,7 +1,9 @@
 #include "files/save_calls.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <stdio.h>
+#include <sys/ioctl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@ SaveCalls& SaveSystemCalls() {
       [](int fd, const char* name, const void* value, std::size_t size) {
         return ::fsetxattr(fd, name, value, size, 0);
       },
+      [](int fd, int flags) { return ::ioctl(fd, FS_IOC_SETFLAGS, &flags); },
   };
   return calls;
 }

@@ -18,6 +18,9 @@ struct SaveCalls {
   int (*rename)(int folder, const char* from, const char* to, unsigned flags);
   // Sets an extended attribute of an open file, as fsetxattr(2) with no flags.
   int (*setAttribute)(int fd, const char* name, const void* value, std::size_t size);
+  // Sets the attributes of an open file that chattr(1) sets, as the ioctl
+  // FS_IOC_SETFLAGS.
+  int (*setFlags)(int fd, int flags);
 };
 
 SaveCalls& SaveSystemCalls();

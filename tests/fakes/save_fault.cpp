@@ -24,6 +24,7 @@ SaveCalls Routed() {
       [](int fd, const char* name, const void* value, std::size_t size) {
         return Intercepts(SaveStep::SetAttribute) ? -1 : next.setAttribute(fd, name, value, size);
       },
+      [](int fd, int flags) { return Intercepts(SaveStep::SetFlags) ? -1 : next.setFlags(fd, flags); },
   };
 }
 

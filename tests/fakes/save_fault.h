@@ -8,7 +8,7 @@
 
 namespace kolbex::fakes {
 
-enum class SaveStep { Create, Write, Sync, Rename, SetAttribute };
+enum class SaveStep { Create, Write, Sync, Rename, SetAttribute, SetFlags };
 
 // While it lives, `times` calls of `step` fail with `error`, after the first
 // `after` of them went through; every other call goes to the system. One at a

@@ -1,8 +1,11 @@
 #include "files/safe_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -669,25 +672,47 @@ std::string Acl(std::initializer_list<std::tuple<std::uint16_t, std::uint16_t, s
 constexpr std::uint16_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
 constexpr std::uint32_t kNoId = UINT32_MAX;
 
-// The ACL and the other extended attributes of the file stay: they go onto
-// the new file beside it, which then takes its place, and none come from the
-// folder that the file did not have. An attribute that cannot be copied
-// sends the save to the file itself.
+// The file's chattr attributes that chattr shows as d and A, which an owner
+// may set; none where the file system keeps none.
+constexpr int kNoDumpNoAccessTime = FS_NODUMP_FL | FS_NOATIME_FL;
+int FileFlags(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int flags = 0;
+  if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) flags = 0;
+  ::close(fd);
+  return flags & kNoDumpNoAccessTime;
+}
+bool AddFileFlags(const std::string& path, int added) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int flags = 0;
+  const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                   ::ioctl(fd, FS_IOC_SETFLAGS, &(flags |= added)) == 0;
+  ::close(fd);
+  return set;
+}
+
+// The ACL, the other extended attributes and the chattr attributes of the
+// file stay: they go onto the new file beside it, which then takes its place,
+// and none come from the folder that the file did not have. An attribute
+// that cannot be copied sends the save to the file itself.
 TEST_F(SafeFileUsersTest, TheAclAndOtherAttributesStayWithTheFile) {
   const std::string rwAcl = Acl({{kUserObj, 6, kNoId}, {kUser, 6, 1002}, {kGroupObj, 4, kNoId}, {kMask, 6, kNoId},
                                  {kOther, 4, kNoId}});
   struct Case {
     const char* name;
     std::map<std::string, std::string> fileAttributes;
+    int flags;
     std::string folderDefaultAcl;
     std::optional<fakes::SaveStep> fails;  // the copy of an attribute
     bool replaced;                         // the new file took the old one's place
   };
   const Case cases[] = {
-      {"a user attribute and an ACL", {{"user.kolbex", "kept"}, {"system.posix_acl_access", rwAcl}}, "",
+      {"a user attribute and an ACL", {{"user.kolbex", "kept"}, {"system.posix_acl_access", rwAcl}}, 0, "",
        std::nullopt, true},
-      {"no ACL, in a folder with a default ACL", {}, rwAcl, std::nullopt, true},
-      {"an attribute that cannot be copied", {{"user.kolbex", "kept"}}, "", fakes::SaveStep::SetAttribute, false},
+      {"no ACL, in a folder with a default ACL", {}, 0, rwAcl, std::nullopt, true},
+      {"an attribute that cannot be copied", {{"user.kolbex", "kept"}}, 0, "", fakes::SaveStep::SetAttribute, false},
+      {"chattr attributes", {}, kNoDumpNoAccessTime, "", std::nullopt, true},
+      {"chattr attributes that cannot be set", {}, kNoDumpNoAccessTime, "", fakes::SaveStep::SetFlags, false},
   };
   for (const Case& c : cases) {
     for (const auto& [how, save] : kSaves) {
@@ -701,6 +726,8 @@ TEST_F(SafeFileUsersTest, TheAclAndOtherAttributesStayWithTheFile) {
         if (::setxattr(file.c_str(), name.c_str(), value.data(), value.size(), 0) != 0)
           GTEST_SKIP() << name << " not kept by this file system: " << std::strerror(errno);
       }
+      if (c.flags != 0 && !AddFileFlags(file, c.flags))
+        GTEST_SKIP() << "no chattr attributes on this file system: " << std::strerror(errno);
       if (!c.folderDefaultAcl.empty() && ::setxattr(folder.c_str(), "system.posix_acl_default",
                                                     c.folderDefaultAcl.data(), c.folderDefaultAcl.size(), 0) != 0)
         GTEST_SKIP() << "no default ACLs on this file system: " << std::strerror(errno);
@@ -719,6 +746,7 @@ TEST_F(SafeFileUsersTest, TheAclAndOtherAttributesStayWithTheFile) {
       EXPECT_EQ(after.st_ino != before.st_ino, c.replaced) << label;
       EXPECT_EQ(after.st_mode & 07777, 0664u) << label;
       EXPECT_EQ(Attributes(file), attributes) << label;
+      EXPECT_EQ(FileFlags(file), c.flags) << label;
       EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << label;
     }
   }
