@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <sstream>
 #include <utility>
 
 #include "files/file_lock.h"
@@ -213,26 +214,47 @@ TEST(SafeFileTwoCopies, ASaveThatWaitsIsNotOvertakenByAnotherCopysNewFile) {
   }
 }
 
-// A copy that hangs while it holds the lock of the file keeps another's read
-// and save waiting a few seconds only: then the read finds a file it cannot
-// read and the save fails, as any failed save, and the file stays as it was.
-TEST(SafeFileTwoCopies, ACopyThatHangsWithTheLockHoldsTheOtherUpForAWhileOnly) {
+// A copy that hangs while it holds the lock of the file keeps another's reads
+// and saves waiting a few seconds, once: the read finds a file it cannot read
+// and the save fails, as any failed save, and those that follow fail at once,
+// not after a wait each (the child's deadline is far shorter than a wait
+// for each of them). Once the lock is free again, the next save lands.
+TEST(SafeFileTwoCopies, ACopyThatHangsWithTheLockHoldsTheOtherUpOnceForAWhile) {
   fakes::FakeWorld world;
   const std::string file = world.folder + "/scores.lst";
   Put(file, "old bytes");
-  const int held = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_EQ(::flock(held, LOCK_EX), 0);
-  const ChildEnd end = fakes::RunInChild(
+  constexpr int kTries = 10;
+  const unsigned wait = unsigned(kLockWait.count() / 1000);
+  const Signal locked;
+  const Signal failed;
+  const Signal release;
+  const Signal freed;
+  Child hangs([&] {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) return false;
+    locked.Send();
+    return release.Await();
+  });
+  ASSERT_TRUE(locked.Await());
+  Child other(
       [&] {
         std::string bytes;
-        const bool refused = !ReplaceFile(file, "new") && errno == EWOULDBLOCK;
-        return refused && ReadFileStart(file, bytes) == ReadResult::Unreadable;
+        bool refused = true;
+        for (int i = 0; i < kTries; ++i)
+          refused = !ReplaceFile(file, "new") && errno == EWOULDBLOCK &&
+                    ReadFileStart(file, bytes) == ReadResult::Unreadable && refused;
+        failed.Send();
+        return refused && freed.Await() && ReplaceFile(file, "new");
       },
-      false, 4 * unsigned(kLockWait.count() / 1000) + 10);
-  ::close(held);
-  EXPECT_EQ(end, ChildEnd::Passed);
-  EXPECT_EQ(Bytes(file), "old bytes");
-  EXPECT_TRUE(ReplaceFile(file, "new"));
+      nullptr, 3 * wait + 5);
+  ASSERT_TRUE(failed.Await(3 * wait + 5));
+  std::stringstream before;
+  before << std::ifstream(file).rdbuf();  // without a lock, which the hanging copy holds
+  EXPECT_EQ(before.str(), "old bytes");
+  release.Send();
+  EXPECT_EQ(hangs.Wait(), ChildEnd::Passed);
+  freed.Send();
+  EXPECT_EQ(other.Wait(), ChildEnd::Passed);
   EXPECT_EQ(Bytes(file), "new");
 }
 
