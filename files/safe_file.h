@@ -82,8 +82,8 @@ class FileOutput {
 // lock, that another copy's save put a new file in place of the one it opened,
 // saves that one instead; so a save that reports success has its bytes in the
 // file that the name names, and the last save to land wins. A lock that
-// another copy holds is waited for kLockWait at most: then a read finds the
-// file unreadable, and a save fails with EWOULDBLOCK. On a file system without
+// another copy holds is waited for as LockFile (files/file_lock.h) says: then
+// a read finds the file unreadable, and a save fails with EWOULDBLOCK. On a file system without
 // locks, saves and reads go on without them. The locks are advisory: other
 // programs and the file's bytes see nothing of them.
 //
