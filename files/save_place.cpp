@@ -52,7 +52,7 @@ bool ReadLink(int folder, const std::string& name, const struct stat& info, std:
   link.assign(std::size_t(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
   const ssize_t length = ::readlinkat(folder, name.c_str(), link.data(), link.size());
   if (length == 0) errno = ENOENT;
-  if (std::size_t(length) >= link.size()) errno = ENAMETOOLONG;  // it grew since
+  if (length > 0 && std::size_t(length) >= link.size()) errno = ENAMETOOLONG;  // it grew since
   link.resize(length > 0 && std::size_t(length) < link.size() ? std::size_t(length) : 0);
   return !link.empty();
 }
