@@ -73,27 +73,23 @@ bool CopyAttributes(int original, int copy) {
 constexpr int kFileFlags = FS_SECRM_FL | FS_UNRM_FL | FS_COMPR_FL | FS_SYNC_FL | FS_NODUMP_FL | FS_NOATIME_FL |
                            FS_JOURNAL_DATA_FL | FS_NOTAIL_FL | FS_NOCOW_FL | FS_NOCOMP_FL | FS_DAX_FL;
 
-// The file's attributes among kFileFlags, and all of them in `all`; none
-// where the file system keeps none.
-bool FileFlags(int fd, int& flags, int& all) {
-  all = 0;
-  if (::ioctl(fd, FS_IOC_GETFLAGS, &all) != 0 && errno != ENOTTY && errno != EOPNOTSUPP) return false;
-  flags = all & kFileFlags;
-  return true;
+// The file's chattr attributes; none where the file system keeps none.
+bool FileFlags(int fd, int& flags) {
+  flags = 0;
+  return ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 || errno == ENOTTY || errno == EOPNOTSUPP;
 }
 
-// Gives `copy` the chattr attributes of `original`, and takes away those it
-// got from its folder that `original` lacks.
+// Gives `copy` the chattr attributes of `original` among kFileFlags, and
+// takes away those it got from its folder that `original` lacks.
 bool CopyFlags(int original, int copy) {
   int wanted = 0;
   int fresh = 0;
-  int all = 0;
-  if (!FileFlags(original, wanted, all) || !FileFlags(copy, fresh, all)) return false;
-  if (fresh == wanted) return true;
-  if (SaveSystemCalls().setFlags(copy, (all & ~kFileFlags) | wanted) != 0 || !FileFlags(copy, fresh, all))
-    return false;
+  if (!FileFlags(original, wanted) || !FileFlags(copy, fresh)) return false;
+  wanted &= kFileFlags;
+  if ((fresh & kFileFlags) == wanted) return true;
+  if (SaveSystemCalls().setFlags(copy, (fresh & ~kFileFlags) | wanted) != 0 || !FileFlags(copy, fresh)) return false;
   errno = EPERM;  // the file system did not keep them all
-  return fresh == wanted;
+  return (fresh & kFileFlags) == wanted;
 }
 
 }  // namespace

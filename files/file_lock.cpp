@@ -1,7 +1,6 @@
 #include "files/file_lock.h"
 
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <time.h>
 
 #include <algorithm>
@@ -22,13 +21,12 @@ FileId heldElsewhere;
 
 }  // namespace
 
-bool LockFile(int fd, LockKind kind, std::chrono::steady_clock::time_point deadline) {
+bool LockFile(int fd, const struct stat& info, LockKind kind, std::chrono::steady_clock::time_point deadline) {
   using namespace std::chrono;
-  struct stat info {};
-  const FileId file = ::fstat(fd, &info) == 0 ? FileId{info.st_dev, info.st_ino} : FileId{};
+  const FileId file{info.st_dev, info.st_ino};
   // A copy that hangs with the lock holds us up once, not at each of the
   // reads and saves that follow: those try once, until the lock is had again.
-  if (file != FileId{} && file == heldElsewhere) deadline = steady_clock::now();
+  if (file == heldElsewhere) deadline = steady_clock::now();
   // A lock held by another copy is asked for again and again, at growing
   // intervals, since the system's own wait for it knows no deadline.
   nanoseconds pause = microseconds(200);

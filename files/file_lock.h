@@ -2,6 +2,8 @@
 // Advisory locks that keep two running copies of the game from reading and
 // saving one data file at once. Other programs, and the file's bytes, see
 // nothing of them.
+#include <sys/stat.h>
+
 #include <chrono>
 
 namespace kolbex {
@@ -12,13 +14,14 @@ inline constexpr std::chrono::milliseconds kLockWait{3000};
 
 enum class LockKind { Shared, Exclusive };
 
-// Takes a lock of the open file, for as long as the file stays open (every
-// reader shares one, a save holds its own), waiting until `deadline` at most.
+// Takes a lock of the open file that `info` describes, for as long as the
+// file stays open (every reader shares one, a save holds its own), waiting
+// until `deadline` at most.
 // True once it is held, and where the file system keeps no locks; false, with
 // errno EWOULDBLOCK, when another process held it all that time. After such a
 // wait in vain, the next locks of the same file are tried once without
 // waiting, until one is had: a copy that hangs with a lock holds this one up
 // for kLockWait once, rather than at every read and save that follow.
-bool LockFile(int fd, LockKind kind, std::chrono::steady_clock::time_point deadline);
+bool LockFile(int fd, const struct stat& info, LockKind kind, std::chrono::steady_clock::time_point deadline);
 
 }  // namespace kolbex

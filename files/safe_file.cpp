@@ -31,35 +31,31 @@ bool WriteAt(int fd, std::string_view bytes, std::uint64_t offset) {
   return true;
 }
 
-// O_NONBLOCK keeps the open of a FIFO from waiting for its other end; a
-// regular file, the only kind we go on with, reads and writes as usual.
-constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+// Opens the data file at `place`. O_NONBLOCK keeps the open of a FIFO from
+// waiting for its other end; a regular file, the only kind we go on with,
+// reads and writes as usual. FindPlace followed every link that it allows, so
+// a link found in the file's place now was put there since, and is not
+// followed (O_NOFOLLOW).
+int OpenAt(const FilePlace& place, int access) {
+  return ::openat(place.folder(), place.name(), access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
 
 // Opens the data file for reading and shares the lock of its readers, so that
 // no save of another copy of the game is under way while it is read; -1 with
-// `result` set when it cannot be read. FindPlace followed every link that it
-// allows, so a link found in the file's place now was put there since, and is
-// not followed (O_NOFOLLOW).
+// `result` set when it cannot be read.
 int OpenForReading(const std::string& path, ReadResult& result) {
-  result = ReadResult::Unreadable;
   FilePlace place;
-  if (!FindPlace(path, place)) {
-    if (errno == ENOENT || errno == ENOTDIR) result = ReadResult::Missing;
-    return -1;
-  }
-  Descriptor file(::openat(place.folder(), place.name(), O_RDONLY | O_NOFOLLOW | kOpenFlags));
+  Descriptor file(FindPlace(path, place) ? OpenAt(place, O_RDONLY) : -1);
   if (file.get() < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) result = ReadResult::Missing;
+    result = errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
     return -1;
   }
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      !LockFile(file.get(), LockKind::Shared, std::chrono::steady_clock::now() + kLockWait))
-    return -1;
-  result = ReadResult::Ok;
-  const int fd = file.get();
-  file.Release();
-  return fd;
+  result = ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) &&
+                   LockFile(file.get(), info, LockKind::Shared, std::chrono::steady_clock::now() + kLockWait)
+               ? ReadResult::Ok
+               : ReadResult::Unreadable;
+  return result == ReadResult::Ok ? file.Release() : -1;
 }
 
 // A fresh file beside the one at `place`, created with the usual permissions
@@ -132,13 +128,13 @@ using InPlaceWriter = std::function<bool(int fd, std::uint64_t oldSize, const Fi
 // there was no file, and another copy of the game made one meanwhile.
 enum class Outcome { Saved, Failed, NameTaken };
 
-// The open file is still the one that the name at `place` names: no other
-// copy's save put a new file there since it was opened.
-bool StillNamed(const FilePlace& place, int fd) {
+// The open file that `open` describes is still the one that the name at
+// `place` names: no other copy's save put a new file there since it was
+// opened.
+bool StillNamed(const FilePlace& place, const struct stat& open) {
   struct stat named {};
-  struct stat open {};
-  return ::fstatat(place.folder(), place.name(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0 &&
-         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+  return ::fstatat(place.folder(), place.name(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == open.st_dev &&
+         named.st_ino == open.st_ino;
 }
 
 // Renames the temporary file over the one at `place`. Where there was none,
@@ -181,8 +177,10 @@ Outcome SaveBeside(const FilePlace& place, const FileChunks& old, const struct s
 Outcome CreateInPlace(const FilePlace& place, const InPlaceWriter& writeInPlace, Deadline deadline) {
   const Descriptor file(SaveSystemCalls().create(place.folder(), place.name(), O_RDWR | O_CLOEXEC));
   if (file.get() < 0) return errno == EEXIST ? Outcome::NameTaken : Outcome::Failed;
-  if (!LockFile(file.get(), LockKind::Exclusive, deadline)) return Outcome::Failed;
-  if (!StillNamed(place, file.get())) return Outcome::NameTaken;
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0 || !LockFile(file.get(), info, LockKind::Exclusive, deadline))
+    return Outcome::Failed;
+  if (!StillNamed(place, info)) return Outcome::NameTaken;
   if (writeInPlace(file.get(), 0, FileChunks(-1))) return Outcome::Saved;
   KeepingErrno([&] { ::unlinkat(place.folder(), place.name(), 0); });
   return Outcome::Failed;
@@ -201,7 +199,7 @@ bool Save(const std::string& path, const Writer& write, const InPlaceWriter& wri
     if (!FindPlace(path, place)) return false;
     // Opening the old file for reading and writing is the test that we may
     // change it: a file its owner made read-only is never replaced.
-    Descriptor old(::openat(place.folder(), place.name(), O_RDWR | O_NOFOLLOW | kOpenFlags));
+    Descriptor old(OpenAt(place, O_RDWR));
     if (old.get() < 0 && errno != ENOENT) return false;
     struct stat info {};
     if (old.get() >= 0 && ::fstat(old.get(), &info) != 0) return false;
@@ -211,8 +209,8 @@ bool Save(const std::string& path, const Writer& write, const InPlaceWriter& wri
     }
     // The lock is held until the old file is closed, after the rename or the
     // last write in place; and only a file still named is saved.
-    if (old.get() >= 0 && !LockFile(old.get(), LockKind::Exclusive, deadline)) return false;
-    if (old.get() >= 0 && !StillNamed(place, old.get())) continue;
+    if (old.get() >= 0 && !LockFile(old.get(), info, LockKind::Exclusive, deadline)) return false;
+    if (old.get() >= 0 && !StillNamed(place, info)) continue;
     const FileChunks oldChunks(old.get());
 
     RemoveStaleTemporaries(place);
