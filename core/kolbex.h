@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_reports.h"
 #include "core/game_state.h"
 #include "core/ports.h"
 
@@ -84,6 +85,7 @@ class Kolbex {
  private:
   Ports ports_;
   std::string programFolder_;
+  FileReports fileReports_;
 };
 
 // Windows virtual-key codes of the game keys.

@@ -1,4 +1,3 @@
-#include "core/dropped_save.h"
 #include "core/kolbex.h"
 #include "core/text_form.h"
 #include "files/profile.h"
@@ -21,7 +20,12 @@ bool ReadsTrue(const std::string& first) { return first == "T" || first == "W"; 
 
 void Kolbex::LoadOptions() {
   const std::string path = FullPath(kOptionsFile);
-  const auto read = [&](std::string_view key) { return ReadProfileFirstChar(path, kSection, key); };
+  const auto read = [&](std::string_view key) {
+    ReadResult result;
+    std::string first = ReadProfileFirstChar(path, kSection, key, &result);
+    fileReports_.Read(path, result);
+    return first;
+  };
 
   const std::string level = read(kStartLevelKey);
   if (level.empty()) {
@@ -45,7 +49,7 @@ void Kolbex::SaveOptions() {
   const std::vector<ProfileEntry> entries = {
       {kStartLevelKey, level}, {kFillLinesKey, fill}, {kSoundOnKey, sound}, {kLanguageKey, language}};
   const std::string path = FullPath(kOptionsFile);
-  if (!WriteProfileStrings(path, kSection, entries)) ReportDroppedSave(path);
+  fileReports_.Saved(path, WriteProfileStrings(path, kSection, entries));
 }
 
 void Kolbex::DefaultOptions() {

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <string>
 
-#include "core/dropped_save.h"
 #include "core/kolbex.h"
 #include "core/text_form.h"
 #include "files/codepage.h"
@@ -40,9 +39,14 @@ void Kolbex::LoadHighscores() {
   const std::string path = FullPath(kScoresFile);
   std::string bytes;
   ReadResult read = ReadFileStart(path, bytes, kBytesRead);
+  fileReports_.Read(path, read);
   if (read == ReadResult::Missing) {
-    if (ReplaceFile(path, DefaultText())) read = ReadFileStart(path, bytes, kBytesRead);
-    else ReportDroppedSave(path);
+    const bool saved = ReplaceFile(path, DefaultText());
+    fileReports_.Saved(path, saved);
+    if (saved) {
+      read = ReadFileStart(path, bytes, kBytesRead);
+      fileReports_.Read(path, read);
+    }
   }
 
   if (read != ReadResult::Ok) {
@@ -74,9 +78,10 @@ void Kolbex::SaveHighscores() {
   for (int i = 1; i <= kHighscorePlaces; ++i) text += Utf8ToCp1252(HiName[i]) + ":" + NumberText(HiScore[i]) + "\r\n";
 
   // The new text is laid over the old bytes, so the file never shrinks. A file
-  // that cannot be read is never replaced.
+  // that cannot be read is never replaced, and one whose last read failed is
+  // not saved over at all.
   const std::string path = FullPath(kScoresFile);
-  if (!OverlayFile(path, text)) ReportDroppedSave(path);
+  fileReports_.Saved(path, OverlayFile(path, text));
 }
 
 void Kolbex::CheckHighscore() {

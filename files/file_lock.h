@@ -12,16 +12,33 @@ namespace kolbex {
 // that a copy that hangs with it never freezes this one's window for longer.
 inline constexpr std::chrono::milliseconds kLockWait{3000};
 
+using LockTime = std::chrono::steady_clock::time_point;
+
+// The clock by which locks are waited for. Only a test replaces it, to count
+// the waits without spending them; the program keeps the system's.
+struct LockClock {
+  LockTime (*now)();
+  void (*sleep)(std::chrono::nanoseconds);
+};
+LockClock& LockWaitClock();
+
+// When a read or a save that starts now gives up on another copy's lock.
+LockTime LockDeadline();
+
 enum class LockKind { Shared, Exclusive };
 
-// Takes a lock of the open file that `info` describes, for as long as the
-// file stays open (every reader shares one, a save holds its own), waiting
-// until `deadline` at most.
+// Takes a lock of the open file, for as long as it stays open (every reader
+// shares one, a save holds its own), waiting until `deadline` at most; then
+// describes the file in `info` as it is with the lock held, which no other
+// copy changes until we let go.
 // True once it is held, and where the file system keeps no locks; false, with
-// errno EWOULDBLOCK, when another process held it all that time. After such a
-// wait in vain, the next locks of the same file are tried once without
-// waiting, until one is had: a copy that hangs with a lock holds this one up
-// for kLockWait once, rather than at every read and save that follow.
-bool LockFile(int fd, const struct stat& info, LockKind kind, std::chrono::steady_clock::time_point deadline);
+// errno EWOULDBLOCK, when another process held it all that time.
+// A copy that hangs with a lock holds this one up once, not at every read and
+// save that follow: after a wait in vain, every later lock of that file is
+// tried once without waiting, until the holder is known to be gone. A shared
+// lock that could not be had meant an exclusive holder, gone once any lock is
+// had; an exclusive one may have met mere readers, gone only once an
+// exclusive lock is had.
+bool LockFile(int fd, LockKind kind, LockTime deadline, struct stat& info);
 
 }  // namespace kolbex

@@ -60,11 +60,13 @@ struct Edit {
 
 }  // namespace
 
-std::string ReadProfileFirstChar(const std::string& path, std::string_view section, std::string_view key) {
+std::string ReadProfileFirstChar(const std::string& path, std::string_view section, std::string_view key,
+                                 ReadResult* result) {
   ProfileScanner scanner(Utf8ToCp1252(section), {{Utf8ToCp1252(key), std::string(key)}}, true);
   bool more = true;
-  if (ReadFileChunks(path, [&](std::string_view chunk) { return more = scanner.Feed(chunk); }) != ReadResult::Ok)
-    return "";
+  const ReadResult read = ReadFileChunks(path, [&](std::string_view chunk) { return more = scanner.Feed(chunk); });
+  if (result) *result = read;
+  if (read != ReadResult::Ok) return "";
   if (more) scanner.Finish();
   const auto& found = scanner.Layout().keys.front();
   return found ? Cp1252ToUtf8(found->valueFirst) : "";

@@ -11,11 +11,15 @@
 #include <utility>
 #include <vector>
 
+#include "files/safe_file.h"
+
 namespace kolbex {
 
 // The first character of the key's value, blanks around the value ignored;
-// "" when the file, the section or the key is missing or the value is empty.
-std::string ReadProfileFirstChar(const std::string& path, std::string_view section, std::string_view key);
+// "" when the file, the section or the key is missing or the value is empty,
+// and when the file cannot be read, which `result` then tells.
+std::string ReadProfileFirstChar(const std::string& path, std::string_view section, std::string_view key,
+                                 ReadResult* result = nullptr);
 
 // Sets the key's value, creating the file, the section or the key as needed;
 // every other line of the file stays as it was. Line breaks are removed from

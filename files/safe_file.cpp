@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <set>
 
 #include "files/descriptor.h"
+#include "files/failure_cause.h"
 #include "files/file_identity.h"
 #include "files/file_lock.h"
 #include "files/save_calls.h"
@@ -40,22 +42,68 @@ int OpenAt(const FilePlace& place, int access) {
   return ::openat(place.folder(), place.name(), access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
+// The open file that `open` describes is still the one that the name at
+// `place` names: no other copy's save put a new file there since it was
+// opened.
+bool StillNamed(const FilePlace& place, const struct stat& open) {
+  struct stat named {};
+  return ::fstatat(place.folder(), place.name(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == open.st_dev &&
+         named.st_ino == open.st_ino;
+}
+
+// A read or a save that other copies' saves kept overtaking until its wait
+// was over gives up as one that waited for a lock in vain.
+void GiveUpOnLock() {
+  SetFailureCause(FailureCause::HeldByAnotherCopy);
+  errno = EWOULDBLOCK;
+}
+
+// The error of a file that is no regular file.
+int NotAFile(const struct stat& info) { return S_ISDIR(info.st_mode) ? EISDIR : EINVAL; }
+
+// The files whose last read failed although they were there: a save over one
+// of them would put what was never read from it in place of what it holds.
+// By name, since whatever file a name comes to name holds what we could not
+// read, or what another copy made of it.
+std::set<std::string> unread;
+
+void NoteRead(const std::string& path, ReadResult result) {
+  if (result == ReadResult::Unreadable) unread.insert(path);
+  else unread.erase(path);
+}
+
 // Opens the data file for reading and shares the lock of its readers, so that
 // no save of another copy of the game is under way while it is read; -1 with
 // `result` set when it cannot be read.
 int OpenForReading(const std::string& path, ReadResult& result) {
-  FilePlace place;
-  Descriptor file(FindPlace(path, place) ? OpenAt(place, O_RDONLY) : -1);
-  if (file.get() < 0) {
-    result = errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
-    return -1;
+  SetFailureCause(FailureCause::System);
+  const LockTime deadline = LockDeadline();
+  // A save that we waited for may have put a new file in the name's place,
+  // and the one we opened is then nobody's: the new one is read, within the
+  // same wait.
+  for (bool first = true;; first = false) {
+    result = ReadResult::Unreadable;
+    if (!first && LockWaitClock().now() >= deadline) {
+      GiveUpOnLock();
+      return -1;
+    }
+    FilePlace place;
+    Descriptor file(FindPlace(path, place) ? OpenAt(place, O_RDONLY) : -1);
+    if (file.get() < 0) {
+      if (errno == ENOENT || errno == ENOTDIR) result = ReadResult::Missing;
+      return -1;
+    }
+    struct stat info {};
+    if (!LockFile(file.get(), LockKind::Shared, deadline, info)) return -1;
+    if (!S_ISREG(info.st_mode)) {
+      errno = NotAFile(info);
+      return -1;
+    }
+    if (StillNamed(place, info)) {
+      result = ReadResult::Ok;
+      return file.Release();
+    }
   }
-  struct stat info {};
-  result = ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) &&
-                   LockFile(file.get(), info, LockKind::Shared, std::chrono::steady_clock::now() + kLockWait)
-               ? ReadResult::Ok
-               : ReadResult::Unreadable;
-  return result == ReadResult::Ok ? file.Release() : -1;
 }
 
 // A fresh file beside the one at `place`, created with the usual permissions
@@ -120,22 +168,12 @@ bool WriteInPlace(int fd, std::uint64_t oldSize, std::uint64_t size, bool shorte
 }
 
 using Writer = std::function<bool(const FileChunks& old, FileOutput& out)>;
-using Deadline = std::chrono::steady_clock::time_point;
 // Rewrites the open old file of the given size in place.
 using InPlaceWriter = std::function<bool(int fd, std::uint64_t oldSize, const FileChunks& old)>;
 
 // How a save beside the file, or of a new file in place, ended. NameTaken:
 // there was no file, and another copy of the game made one meanwhile.
 enum class Outcome { Saved, Failed, NameTaken };
-
-// The open file that `open` describes is still the one that the name at
-// `place` names: no other copy's save put a new file there since it was
-// opened.
-bool StillNamed(const FilePlace& place, const struct stat& open) {
-  struct stat named {};
-  return ::fstatat(place.folder(), place.name(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == open.st_dev &&
-         named.st_ino == open.st_ino;
-}
 
 // Renames the temporary file over the one at `place`. Where there was none,
 // a file that another copy made since is never replaced: that copy may be
@@ -173,44 +211,66 @@ Outcome SaveBeside(const FilePlace& place, const FileChunks& old, const struct s
 
 // Creates the missing file at `place` and writes it in place; a failed write
 // removes the file again. Another copy may open the new file before its
-// bytes are in; it then waits for our lock, and so does its save.
-Outcome CreateInPlace(const FilePlace& place, const InPlaceWriter& writeInPlace, Deadline deadline) {
+// bytes are in; it then waits for our lock, and so does its save. One that
+// got the lock first and wrote the file is overtaking us, as when it had
+// made the file itself.
+Outcome CreateInPlace(const FilePlace& place, const InPlaceWriter& writeInPlace, LockTime deadline) {
   const Descriptor file(SaveSystemCalls().create(place.folder(), place.name(), O_RDWR | O_CLOEXEC));
   if (file.get() < 0) return errno == EEXIST ? Outcome::NameTaken : Outcome::Failed;
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || !LockFile(file.get(), info, LockKind::Exclusive, deadline))
-    return Outcome::Failed;
-  if (!StillNamed(place, info)) return Outcome::NameTaken;
+  if (!LockFile(file.get(), LockKind::Exclusive, deadline, info)) return Outcome::Failed;
+  if (!StillNamed(place, info) || info.st_size != 0) return Outcome::NameTaken;
   if (writeInPlace(file.get(), 0, FileChunks(-1))) return Outcome::Saved;
   KeepingErrno([&] { ::unlinkat(place.folder(), place.name(), 0); });
   return Outcome::Failed;
 }
 
-bool Save(const std::string& path, const Writer& write, const InPlaceWriter& writeInPlace) {
-  const Deadline deadline = std::chrono::steady_clock::now() + kLockWait;
+// Opens the file at `place` to save over it and takes its lock, which is held
+// until the file is closed, after the rename or the last write in place;
+// `info` then describes it as it is with the lock held. -1 with errno ENOENT
+// when there is no file; -1 with `overtaken` when another copy's save put a
+// new file in its place meanwhile.
+int OpenToSave(const std::string& path, const FilePlace& place, LockTime deadline, struct stat& info,
+               bool& overtaken) {
+  overtaken = false;
+  // Opening the old file for reading and writing is the test that we may
+  // change it: a file its owner made read-only is never replaced.
+  Descriptor old(OpenAt(place, O_RDWR));
+  if (old.get() < 0 || !LockFile(old.get(), LockKind::Exclusive, deadline, info)) return -1;
+  if (!S_ISREG(info.st_mode)) {
+    errno = NotAFile(info);
+    return -1;
+  }
+  if (!StillNamed(place, info)) {
+    overtaken = true;
+    return -1;
+  }
+  // The name's file holds what our last read of it could not take in; a new
+  // file of that name since is what another copy made of it.
+  if (unread.contains(path)) {
+    SetFailureCause(FailureCause::NotRead);
+    errno = ENODATA;
+    return -1;
+  }
+  return old.Release();
+}
+
+bool SaveInRounds(const std::string& path, const Writer& write, const InPlaceWriter& writeInPlace) {
+  const LockTime deadline = LockDeadline();
   // A round that another copy's save overtakes starts again, with the file
   // that the other one put in place.
   for (bool first = true;; first = false) {
-    if (!first && std::chrono::steady_clock::now() >= deadline) {
-      errno = EWOULDBLOCK;
+    if (!first && LockWaitClock().now() >= deadline) {
+      GiveUpOnLock();
       return false;
     }
     FilePlace place;
     if (!FindPlace(path, place)) return false;
-    // Opening the old file for reading and writing is the test that we may
-    // change it: a file its owner made read-only is never replaced.
-    Descriptor old(OpenAt(place, O_RDWR));
-    if (old.get() < 0 && errno != ENOENT) return false;
     struct stat info {};
-    if (old.get() >= 0 && ::fstat(old.get(), &info) != 0) return false;
-    if (old.get() >= 0 && !S_ISREG(info.st_mode)) {
-      errno = EINVAL;
-      return false;
-    }
-    // The lock is held until the old file is closed, after the rename or the
-    // last write in place; and only a file still named is saved.
-    if (old.get() >= 0 && !LockFile(old.get(), info, LockKind::Exclusive, deadline)) return false;
-    if (old.get() >= 0 && !StillNamed(place, info)) continue;
+    bool overtaken = false;
+    const Descriptor old(OpenToSave(path, place, deadline, info, overtaken));
+    if (overtaken) continue;
+    if (old.get() < 0 && errno != ENOENT) return false;
     const FileChunks oldChunks(old.get());
 
     RemoveStaleTemporaries(place);
@@ -228,6 +288,15 @@ bool Save(const std::string& path, const Writer& write, const InPlaceWriter& wri
     const Outcome created = CreateInPlace(place, writeInPlace, deadline);
     if (created != Outcome::NameTaken) return created == Outcome::Saved;
   }
+}
+
+// Saves the file; a file that was missing and that we made holds nothing
+// that we could not read.
+bool Save(const std::string& path, const Writer& write, const InPlaceWriter& writeInPlace) {
+  SetFailureCause(FailureCause::System);
+  if (!SaveInRounds(path, write, writeInPlace)) return false;
+  unread.erase(path);
+  return true;
 }
 
 // An unnamed file for the new bytes of an in-place rewrite. A file of a usual
@@ -273,21 +342,23 @@ ReadResult ReadFileStart(const std::string& path, std::string& bytes, std::size_
   bytes.clear();
   ReadResult result;
   const Descriptor file(OpenForReading(path, result));
-  if (file.get() < 0) return result;
-  const bool read = FileChunks(file.get()).Read(0, most, [&](std::string_view chunk) {
-    bytes.append(chunk);
-    return true;
-  });
-  if (read) return ReadResult::Ok;
-  bytes.clear();
-  return ReadResult::Unreadable;
+  if (file.get() >= 0 && !FileChunks(file.get()).Read(0, most, [&](std::string_view chunk) {
+        bytes.append(chunk);
+        return true;
+      })) {
+    bytes.clear();
+    result = ReadResult::Unreadable;
+  }
+  NoteRead(path, result);
+  return result;
 }
 
 ReadResult ReadFileChunks(const std::string& path, const std::function<bool(std::string_view)>& take) {
   ReadResult result;
   const Descriptor file(OpenForReading(path, result));
-  if (file.get() < 0) return result;
-  return FileChunks(file.get()).Read(0, UINT64_MAX, take) ? ReadResult::Ok : ReadResult::Unreadable;
+  if (file.get() >= 0 && !FileChunks(file.get()).Read(0, UINT64_MAX, take)) result = ReadResult::Unreadable;
+  NoteRead(path, result);
+  return result;
 }
 
 bool FileOutput::Write(std::string_view bytes) {

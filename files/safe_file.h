@@ -21,7 +21,8 @@ enum class ReadResult { Ok, Missing, Unreadable };
 
 // Reads the first `most` bytes of the file (all of a shorter one). Missing: no
 // such file (or no such folder). Unreadable: it exists but cannot be read, or
-// is no regular file; `bytes` is then empty.
+// is no regular file; `bytes` is then empty, and errno and LastFailureCause
+// (files/failure_cause.h) tell why.
 ReadResult ReadFileStart(const std::string& path, std::string& bytes, std::size_t most = SIZE_MAX);
 
 // An open file, read a chunk at a time; a file that is not there reads as
@@ -78,14 +79,23 @@ class FileOutput {
 //
 // Two running copies of the game never read and save one file at once: a save
 // holds an exclusive advisory lock of the file from its open to its rename or
-// last write, and a read shares one. A save that finds, once it holds the
-// lock, that another copy's save put a new file in place of the one it opened,
-// saves that one instead; so a save that reports success has its bytes in the
-// file that the name names, and the last save to land wins. A lock that
+// last write, and a read shares one. Once it holds the lock, a read or a save
+// decides everything on the file as it is then: its length, its links, its
+// owner. One that finds that another copy's save put a new file in place of
+// the one it opened, while it waited, reads or saves that one instead; so a
+// read gives the bytes of the file that the name names, a save that reports
+// success has its bytes there, and the last save to land wins. A lock that
 // another copy holds is waited for as LockFile (files/file_lock.h) says: then
-// a read finds the file unreadable, and a save fails with EWOULDBLOCK. On a file system without
-// locks, saves and reads go on without them. The locks are advisory: other
-// programs and the file's bytes see nothing of them.
+// a read finds the file unreadable, and a save fails with EWOULDBLOCK, the
+// failure cause HeldByAnotherCopy. On a file system without locks, saves and
+// reads go on without them. The locks are advisory: other programs and the
+// file's bytes see nothing of them.
+//
+// A save never lands over a file whose last read failed although it was
+// there (another copy kept it, or the drive failed): what the save holds was
+// never read from it. It fails with ENODATA, the failure cause NotRead, and
+// the file stays as it was, until a read of it succeeds or finds it missing.
+// A missing file is created as ever.
 //
 // A save returns false, with errno set by the step that failed, when neither
 // way works; a file the save created is then removed. What an old file is left
@@ -100,8 +110,9 @@ class FileOutput {
 // - in place, at the flush to the disk after the last write: the new file,
 //   not known to be on the disk.
 // A save never writes a file that exists but that we may not both read and
-// write (EACCES), a link that FindPlace refuses (EACCES), nor anything that is
-// no regular file: a folder (EISDIR), or a FIFO or a device (EINVAL).
+// write (EACCES), a link that FindPlace refuses (EACCES, the failure cause
+// LinkNotFollowed), nor anything that is no regular file: a folder (EISDIR),
+// or a FIFO or a device (EINVAL).
 // Temporary files that an interrupted save of the same file left behind are
 // removed.
 

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/failure_cause.h"
+
 namespace kolbex {
 
 namespace {
@@ -96,7 +98,10 @@ bool FindPlace(const std::string& path, FilePlace& place) {
     } else if (S_ISLNK(info.st_mode)) {
       std::string link;
       if (++links > kMostLinks) errno = ELOOP;
-      else if (!MayFollow(folder.get(), info)) errno = EACCES;
+      else if (!MayFollow(folder.get(), info)) {
+        SetFailureCause(FailureCause::LinkNotFollowed);
+        errno = EACCES;
+      }
       else if (ReadLink(folder.get(), name, info, link) && link.starts_with('/')) folder.Reset(::open("/", kPlaceFlags));
       if (link.empty() || folder.get() < 0) return false;
       PutPartsInFront(link, rest);

@@ -26,8 +26,9 @@ class FilePlace {
 // that everyone may write and that has the sticky bit is followed only when
 // it belongs to us or to the folder's owner, whatever the system is set to:
 // anyone could have planted it there, to have us read or write a file of ours
-// that they cannot reach. False with errno set: EACCES for such a link, ELOOP
-// for too many links, ENOENT or ENOTDIR for a folder that is not there.
+// that they cannot reach. False with errno set: EACCES for such a link (and
+// the failure cause LinkNotFollowed), ELOOP for too many links, ENOENT or
+// ENOTDIR for a folder that is not there.
 bool FindPlace(const std::string& path, FilePlace& place);
 
 // The name of this process's `attempt`-th temporary file for `name`.

@@ -305,7 +305,8 @@ TEST_F(ScoresTest, AnOverlongNameIsCutAndTheTableReadsBackAsSaved) {
 // A save that can be done neither beside the file nor in place is dropped:
 // one line on stderr names the file and the reason, the player is shown
 // nothing, the old file stays whole and the table lives on in memory. The
-// same holds for the default file of a first start.
+// same holds for the default file of a first start, where the same failure
+// is not told twice.
 TEST_F(ScoresTest, ADroppedSaveIsToldOnStderrOnce) {
   using fakes::SaveFault;
   const std::string line = "Kolbex32: cannot save " + path + ": No space left on device\n";
@@ -331,7 +332,7 @@ TEST_F(ScoresTest, ADroppedSaveIsToldOnStderrOnce) {
     const SaveFault fault(fakes::SaveStep::Create, ENOSPC, SaveFault::kEveryTime);
     testing::internal::CaptureStderr();
     game.LoadHighscores();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   }
   EXPECT_EQ(InMemory(), expected);
   EXPECT_FALSE(fs::exists(path));

@@ -1,9 +1,7 @@
 // Two running copies of the game that share one program folder, and so read
 // and save the same data files.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,13 +11,17 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <utility>
 
+#include "files/failure_cause.h"
 #include "files/file_lock.h"
 #include "files/safe_file.h"
 #include "tests/fakes/child_process.h"
 #include "tests/fakes/fakes.h"
+#include "tests/fakes/lock_holder.h"
 #include "tests/fakes/save_fault.h"
+#include "tests/files/save_ways.h"
 
 namespace kolbex {
 namespace {
@@ -77,18 +79,24 @@ std::string Overlaid(std::string old, const std::string& bytes) {
 
 // Both copies save at the same moment, many times over, each way of saving,
 // on a file with a second name (both then write it in place) and on one
-// without. Pauses of random length before each write, as a busy machine makes
-// them, mix the steps of the two. Either save may land last, over the file as
-// it found it or as the other one left it, but the file is never a mix of the
-// two, and both saves land.
+// without. Their texts are shorter than, as long as and longer than the old
+// file, in every pairing: a save in place must cut the file to the length it
+// has once the save holds it, not the one it had when the save first opened
+// it. Pauses of random length before each write mix the steps of the two, as
+// a busy machine does. Either save may land last, over the file as it found it
+// or as the other one left it, but the file is never a mix of the two, and
+// both saves land.
 TEST(SafeFileTwoCopies, SavingAtOnceLeavesOneSavesWholeText) {
   fakes::FakeWorld world;
   const std::string file = world.folder + "/scores.lst";
-  // Both tables are longer than the old one, by more or less.
   const std::string start = "None:0\r\nNone:0\r\nNone:0\r\nNone:0\r\nNone:0\r\n";
-  const std::string texts[2] = {"Annabel:90000\r\nAnnabel:80000\r\nAnnabel:70000\r\nAnnabel:60000\r\n"
-                                "Annabel:50000\r\nAnnabel:40000\r\n",
-                                "Bob:5000\r\nBob:4000\r\nBob:3000\r\nBob:2000\r\nBob:1000\r\nBob:900\r\n"};
+  const std::string texts[3] = {"Bob:5000\r\nBob:4000\r\n", "Cleo:90000\r\nCleo:80000\r\nCleo:70000\r\nCl\r\n",
+                                "Annabel:90000\r\nAnnabel:80000\r\nAnnabel:70000\r\nAnnabel:60000\r\n"};
+  ASSERT_LT(texts[0].size(), start.size());
+  ASSERT_EQ(texts[1].size(), start.size());
+  ASSERT_GT(texts[2].size(), start.size());
+  // Which two texts the copies save, by round.
+  constexpr std::pair<int, int> kPairs[] = {{0, 1}, {1, 2}, {0, 2}, {1, 0}, {2, 1}, {2, 0}};
   struct Way {
     const char* how;
     std::function<bool(const std::string& path, const std::string& text)> save;
@@ -99,11 +107,8 @@ TEST(SafeFileTwoCopies, SavingAtOnceLeavesOneSavesWholeText) {
       {"overlay", OverlayFile, Overlaid},
       {"rewrite", Append, [](const std::string& old, const std::string& t) { return old + t; }},
   };
-  constexpr int kRounds = 100;
+  constexpr int kRounds = 120;
   for (const Way& way : ways) {
-    const std::set<std::string> outcomes = {
-        way.after(start, texts[0]), way.after(start, texts[1]), way.after(way.after(start, texts[0]), texts[1]),
-        way.after(way.after(start, texts[1]), texts[0])};
     for (const bool hardLink : {true, false}) {
       const std::string label = std::string(way.how) + (hardLink ? ", hard-linked" : ", a single name");
       fs::remove(file);
@@ -112,6 +117,11 @@ TEST(SafeFileTwoCopies, SavingAtOnceLeavesOneSavesWholeText) {
       if (hardLink) fs::create_hard_link(file, file + ".bak");
       int mixed = 0;
       for (int round = 0; round < kRounds; ++round) {
+        const auto [one, other] = kPairs[round % std::size(kPairs)];
+        const std::string saved[2] = {texts[one], texts[other]};
+        const std::set<std::string> outcomes = {way.after(start, saved[0]), way.after(start, saved[1]),
+                                                way.after(way.after(start, saved[0]), saved[1]),
+                                                way.after(way.after(start, saved[1]), saved[0])};
         Put(file, start);  // in place: a second name stays
         const Signal go;
         std::vector<std::unique_ptr<Child>> copies;
@@ -120,7 +130,7 @@ TEST(SafeFileTwoCopies, SavingAtOnceLeavesOneSavesWholeText) {
               [&, who] {
                 std::minstd_rand pauses(unsigned(round * 2 + who + 1));
                 const fakes::SavePause pause(SaveStep::Write, [&] { ::usleep(useconds_t(pauses() % 300)); });
-                return go.Await() && way.save(file, texts[who]);
+                return go.Await() && way.save(file, saved[who]);
               },
               nullptr, 20));
         go.Send();
@@ -214,48 +224,81 @@ TEST(SafeFileTwoCopies, ASaveThatWaitsIsNotOvertakenByAnotherCopysNewFile) {
   }
 }
 
-// A copy that hangs while it holds the lock of the file keeps another's reads
-// and saves waiting a few seconds, once: the read finds a file it cannot read
-// and the save fails, as any failed save, and those that follow fail at once,
-// not after a wait each (the child's deadline is far shorter than a wait
-// for each of them). Once the lock is free again, the next save lands.
-TEST(SafeFileTwoCopies, ACopyThatHangsWithTheLockHoldsTheOtherUpOnceForAWhile) {
+// The file's bytes as they are, read without a lock or a trace in our reads.
+std::string Raw(const std::string& path) {
+  std::stringstream bytes;
+  bytes << std::ifstream(path, std::ios::binary).rdbuf();
+  return bytes.str();
+}
+
+// Tells `released` at the first pause of a lock wait, and goes on waiting.
+const Signal* released = nullptr;
+void TellAtFirstPause(std::chrono::nanoseconds pause) {
+  if (released) std::exchange(released, nullptr)->Send();
+  std::this_thread::sleep_for(pause);
+}
+
+// A read that waits while another copy's save replaces the file reads the new
+// file, not the old one that no name names any more.
+TEST(SafeFileTwoCopies, AReadThatWaitsForAReplaceReadsTheNewFile) {
   fakes::FakeWorld world;
   const std::string file = world.folder + "/scores.lst";
-  Put(file, "old bytes");
-  constexpr int kTries = 10;
-  const unsigned wait = unsigned(kLockWait.count() / 1000);
-  const Signal locked;
-  const Signal failed;
-  const Signal release;
-  const Signal freed;
-  Child hangs([&] {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) return false;
-    locked.Send();
-    return release.Await();
+  Put(file, "OLD");
+  const Signal stopped;
+  const Signal go;
+  const auto replace = std::make_unique<Child>([&] {
+    const fakes::SavePause pause(SaveStep::Rename, [&] {
+      stopped.Send();
+      go.Await();
+    });
+    return ReplaceFile(file, "NEW");
   });
-  ASSERT_TRUE(locked.Await());
-  Child other(
-      [&] {
-        std::string bytes;
-        bool refused = true;
-        for (int i = 0; i < kTries; ++i)
-          refused = !ReplaceFile(file, "new") && errno == EWOULDBLOCK &&
-                    ReadFileStart(file, bytes) == ReadResult::Unreadable && refused;
-        failed.Send();
-        return refused && freed.Await() && ReplaceFile(file, "new");
-      },
-      nullptr, 3 * wait + 5);
-  ASSERT_TRUE(failed.Await(3 * wait + 5));
-  std::stringstream before;
-  before << std::ifstream(file).rdbuf();  // without a lock, which the hanging copy holds
-  EXPECT_EQ(before.str(), "old bytes");
-  release.Send();
-  EXPECT_EQ(hangs.Wait(), ChildEnd::Passed);
-  freed.Send();
-  EXPECT_EQ(other.Wait(), ChildEnd::Passed);
-  EXPECT_EQ(Bytes(file), "new");
+  ASSERT_TRUE(stopped.Await());
+  // The replace holds the old file's lock until its rename is done; it goes
+  // on once our read has opened the old file and waits.
+  const LockClock saved = LockWaitClock();
+  released = &go;
+  LockWaitClock().sleep = TellAtFirstPause;
+  std::string bytes;
+  EXPECT_EQ(ReadFileStart(file, bytes), ReadResult::Ok);
+  LockWaitClock() = saved;
+  EXPECT_EQ(bytes, "NEW");
+  EXPECT_EQ(replace->Wait(), ChildEnd::Passed);
+}
+
+// A read that found the file held by another copy leaves us with nothing of
+// it. Once that copy is gone, a save would put what was never read over what
+// the file holds: each way of saving is refused, and the file stays as it
+// was, byte for byte, until a read goes through. A file that is gone by the
+// time of the save has nothing to lose, and is made anew.
+TEST(SafeFileTwoCopies, AFileThatCouldNotBeReadIsNotSavedOver) {
+  fakes::FakeWorld world;
+  const std::string file = world.folder + "/scores.lst";
+  Put(file, "the real table");
+  const fakes::InstantLockWaits clock;
+  fakes::LockHolder holder(file, LockKind::Exclusive);
+  ASSERT_TRUE(holder.holds());
+  std::string bytes;
+  EXPECT_EQ(ReadFileStart(file, bytes), ReadResult::Unreadable);
+  EXPECT_EQ(errno, EWOULDBLOCK);
+  EXPECT_EQ(LastFailureCause(), FailureCause::HeldByAnotherCopy);
+  holder.LetGo();
+  for (const auto& [how, save] : kSaves) {
+    EXPECT_FALSE(save(file)) << how;
+    EXPECT_EQ(errno, ENODATA) << how;
+    EXPECT_EQ(LastFailureCause(), FailureCause::NotRead) << how;
+    EXPECT_EQ(Raw(file), "the real table") << how;
+  }
+  EXPECT_EQ(ReadFileStart(file, bytes), ReadResult::Ok);
+  EXPECT_TRUE(ReplaceFile(file, "new"));
+  EXPECT_EQ(Raw(file), "new");
+
+  fakes::LockHolder again(file, LockKind::Exclusive);
+  EXPECT_EQ(ReadFileStart(file, bytes), ReadResult::Unreadable);
+  again.LetGo();
+  fs::remove(file);
+  EXPECT_TRUE(ReplaceFile(file, "made anew"));
+  EXPECT_EQ(Raw(file), "made anew");
 }
 
 }  // namespace

@@ -1,0 +1,183 @@
+// Another running copy of the game that holds the data files' locks while
+// this one starts, ends games and confirms its options.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "tests/fakes/child_process.h"
+#include "tests/fakes/fakes.h"
+#include "tests/fakes/lock_holder.h"
+
+namespace kolbex {
+namespace {
+
+using fakes::LockHolder;
+
+const std::string kScores =
+    "Ann:900\r\nBen:800\r\nCid:700\r\nDee:600\r\nEve:500\r\nFay:400\r\nGus:300\r\nHal:200\r\nIda:100\r\nJo:50\r\n";
+const std::string kOptions =
+    "[Kolbex32]\r\nStart Level=5\r\nLinien f\xFCllen=True\r\nSounds spielen=False\r\nSprache starten=EN\r\n";
+
+// The file's bytes as they are, read without a lock or a trace in the game's
+// own reads.
+std::string Raw(const std::string& path) {
+  std::stringstream bytes;
+  bytes << std::ifstream(path, std::ios::binary).rdbuf();
+  return bytes.str();
+}
+
+// A program folder with a table of ten entries and options of level 5 with
+// pre-filled rows, in English; a confirmed options dialog keeps them so.
+struct Played {
+  Played() {
+    std::ofstream(scores, std::ios::binary) << kScores;
+    std::ofstream(options, std::ios::binary) << kOptions;
+    world.window.languageBox = "EN";
+  }
+  void EndGame(std::int64_t score) {
+    game.Game.Score = score;
+    world.window.inputAnswers = {"Newbie"};
+    game.CheckHighscore();
+  }
+
+  fakes::FakeWorld world;
+  Kolbex& game = world.game;
+  const std::string scores = world.folder + "/scores.lst";
+  const std::string options = world.folder + "/Options.ini";
+};
+
+// A copy that keeps a file holds this one up once, however many reads and
+// saves of the file follow: at the start, at each game's end, at each OK of
+// the options. A copy stopped in the middle of a read holds up the first
+// save only.
+TEST(HeldFilesTest, AHolderCostsOneWaitPerFile) {
+  struct Case {
+    const char* name;
+    std::optional<LockKind> scoresHeld;
+    std::optional<LockKind> optionsHeld;
+    double waits;
+  };
+  const Case cases[] = {
+      {"scores.lst held", LockKind::Exclusive, std::nullopt, 1},
+      {"both files held", LockKind::Exclusive, LockKind::Exclusive, 2},
+      {"a reader stopped in scores.lst", LockKind::Shared, std::nullopt, 1},
+      {"a reader stopped in Options.ini", std::nullopt, LockKind::Shared, 1},
+  };
+  for (const Case& c : cases) {
+    // Each in a process of its own: what one case's waits taught the game
+    // must not carry over to a file of the next that has the same inode.
+    const auto end = fakes::RunInChild([&] {
+      Played folder;
+      std::optional<LockHolder> scoresHolder;
+      std::optional<LockHolder> optionsHolder;
+      if (c.scoresHeld) scoresHolder.emplace(folder.scores, *c.scoresHeld);
+      if (c.optionsHeld) optionsHolder.emplace(folder.options, *c.optionsHeld);
+      if ((scoresHolder && !scoresHolder->holds()) || (optionsHolder && !optionsHolder->holds())) return false;
+
+      const fakes::InstantLockWaits clock;
+      testing::internal::CaptureStderr();
+      folder.game.LoadHighscores();
+      folder.game.LoadOptions();
+      for (int round = 0; round < 3; ++round) {
+        folder.EndGame(1000 + round);
+        folder.game.SaveOptions();
+      }
+      const std::string told = testing::internal::GetCapturedStderr();
+      // A held file is not written meanwhile.
+      const bool kept = (!c.scoresHeld || Raw(folder.scores) == kScores) &&
+                        (!c.optionsHeld || Raw(folder.options) == kOptions);
+      if (clock.Waits() != c.waits || !kept)
+        std::fprintf(stderr, "%g waits, files %s; told:\n%s", clock.Waits(), kept ? "kept" : "written", told.c_str());
+      return clock.Waits() == c.waits && kept;
+    });
+    EXPECT_EQ(end, fakes::ChildEnd::Passed) << c.name;
+  }
+}
+
+// A read that failed on a copy that held the file leaves the game with the
+// defaults in memory. Once that copy is gone, a save of those defaults would
+// put them over the real file: it is refused, and said so. The file stays as
+// it was, byte for byte, until a read of it goes through: the end of a game
+// reads the table again, and its entry then lands among the real ones.
+TEST(HeldFilesTest, WhatWasNotReadIsNeverSavedOverTheFile) {
+  Played folder;
+  Kolbex& game = folder.game;
+  const fakes::InstantLockWaits clock;
+  LockHolder scoresHolder(folder.scores, LockKind::Exclusive);
+  LockHolder optionsHolder(folder.options, LockKind::Exclusive);
+  ASSERT_TRUE(scoresHolder.holds() && optionsHolder.holds());
+  testing::internal::CaptureStderr();
+  game.LoadHighscores();
+  game.LoadOptions();
+  EXPECT_EQ(game.HiName[1], "None");
+  EXPECT_EQ(game.StartLevel, 0);
+  EXPECT_FALSE(game.FillLines);
+  const std::string held = ": another running copy of the game holds it\n";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Kolbex32: cannot read " + folder.scores + held +
+                                                        "Kolbex32: cannot read " + folder.options + held +
+                                                        "Kolbex32: cannot save " + folder.options + held);
+
+  scoresHolder.LetGo();
+  optionsHolder.LetGo();
+  testing::internal::CaptureStderr();
+  game.SaveHighscores();
+  game.SaveOptions();
+  game.SaveOptions();
+  const std::string notRead = ": it could not be read, and saving over it would lose what it holds\n";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Kolbex32: cannot save " + folder.scores + notRead + "Kolbex32: cannot save " + folder.options + notRead);
+  EXPECT_EQ(Raw(folder.scores), kScores);
+  EXPECT_EQ(Raw(folder.options), kOptions);
+
+  folder.EndGame(550);
+  EXPECT_EQ(Raw(folder.scores), "Ann:900\r\nBen:800\r\nCid:700\r\nDee:600\r\nNewbie:550\r\nEve:500\r\nFay:400\r\n"
+                                "Gus:300\r\nHal:200\r\nIda:100\r\n");
+}
+
+// A file that is no file, or a link that another user may have planted, is
+// told once with its reason: not once for each of the four option keys, nor
+// for each save.
+TEST(HeldFilesTest, AFailureIsToldOnceWithItsReason) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& folder, const std::string& file)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a folder", [](const std::string&, const std::string& file) { std::filesystem::create_directory(file); },
+       "Is a directory"},
+      {"another user's link in a folder that everyone may write",
+       [](const std::string& folder, const std::string& file) {
+         std::filesystem::permissions(folder, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+         std::filesystem::create_symlink(folder + "/elsewhere.ini", file);
+         if (::lchown(file.c_str(), 1002, 1002) != 0) ADD_FAILURE() << "cannot hand the link over";
+       },
+       "a symbolic link on its way is not followed"},
+  };
+  for (const Case& c : cases) {
+    if (c.name == cases[1].name && ::geteuid() != 0) continue;  // only root can hand a link to another user
+    fakes::FakeWorld world;
+    const std::string file = world.folder + "/Options.ini";
+    c.make(world.folder, file);
+    testing::internal::CaptureStderr();
+    world.game.LoadOptions();
+    world.game.SaveOptions();
+    std::istringstream told(testing::internal::GetCapturedStderr());
+    for (const char* doing : {"cannot read ", "cannot save "}) {
+      std::string line;
+      std::getline(told, line);
+      EXPECT_TRUE(line.starts_with("Kolbex32: " + std::string(doing) + file + ": " + c.reason)) << c.name << ": " << line;
+    }
+    EXPECT_EQ(told.rdbuf()->in_avail(), 0) << c.name << ": " << told.str();
+  }
+}
+
+}  // namespace
+}  // namespace kolbex
