@@ -38,14 +38,15 @@ void PutPartsInFront(std::string_view path, std::deque<std::string>& rest) {
   rest.insert(rest.begin(), parts.begin(), parts.end());
 }
 
-// The system's rule for links in a folder that everyone may write and that
-// has the sticky bit, where anyone may plant one: only a link of our own or
-// of the folder's owner is followed.
+// A link in a folder that its group or everyone may write, sticky or not,
+// may have been planted by any of them: only a link of our own or of the
+// folder's owner is followed there. An ACL that lets others write shows in
+// the mode's group bits.
 bool MayFollow(int folder, const struct stat& link) {
   struct stat info {};
   if (::fstat(folder, &info) != 0) return false;
-  const bool openToAll = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
-  return !openToAll || link.st_uid == ::geteuid() || link.st_uid == info.st_uid;
+  const bool othersMayWrite = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  return !othersMayWrite || link.st_uid == ::geteuid() || link.st_uid == info.st_uid;
 }
 
 // What the link `name` in `folder`, described by `info`, holds; false, with

@@ -23,12 +23,12 @@ class FilePlace {
 
 // Finds the place of the file that `path` names; the file need not exist, its
 // folder must. Links are followed as the system would, but a link in a folder
-// that everyone may write and that has the sticky bit is followed only when
-// it belongs to us or to the folder's owner, whatever the system is set to:
-// anyone could have planted it there, to have us read or write a file of ours
-// that they cannot reach. False with errno set: EACCES for such a link (and
-// the failure cause LinkNotFollowed), ELOOP for too many links, ENOENT or
-// ENOTDIR for a folder that is not there.
+// that others than its owner may write (its group or everyone, sticky or not)
+// is followed only when it belongs to us or to the folder's owner, whatever
+// the system is set to: any of the others could have planted it there, to
+// have us read or write a file of ours that they cannot reach. False with
+// errno set: EACCES for such a link (and the failure cause LinkNotFollowed),
+// ELOOP for too many links, ENOENT or ENOTDIR for a folder that is not there.
 bool FindPlace(const std::string& path, FilePlace& place);
 
 // The name of this process's `attempt`-th temporary file for `name`.

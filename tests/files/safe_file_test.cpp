@@ -21,6 +21,7 @@
 #include <optional>
 #include <set>
 
+#include "files/failure_cause.h"
 #include "files/profile.h"
 #include "tests/fakes/child_process.h"
 #include "tests/fakes/fakes.h"
@@ -586,30 +587,35 @@ TEST_F(SafeFileUsersTest, AFileKeepsItsOwnerGroupModeAndLinks) {
   }
 }
 
-// A link in a folder that everyone may write and that has the sticky bit, as
-// a shared program folder may be, is followed only where it is the reader's
-// or saver's own, or the folder owner's: anyone could have planted it there,
-// to have the game read or write a file of the player's that they cannot
-// reach. So the system does where it is set to; here it holds whatever the
-// setting. Elsewhere a link is followed as ever. The link stays either way.
-TEST_F(SafeFileUsersTest, ALinkThatAnotherUserPlantedInAFolderOpenToAllIsNotFollowed) {
+// A link in a folder that others than its owner may write, its group or
+// everyone, sticky or not, as a shared program folder may be, is followed
+// only where it is the reader's or saver's own, or the folder owner's: any of
+// the others could have planted it there, to have the game read or write a
+// file of the player's that they cannot reach. Elsewhere a link is followed
+// as ever. The link stays either way.
+TEST_F(SafeFileUsersTest, ALinkThatAnotherUserPlantedInAFolderOpenToOthersIsNotFollowed) {
   const fakes::ChildUser root{0, 0, {0}};
   const fakes::ChildUser other{1002, 1002, {1002}};
   struct Case {
     const char* name;
     uid_t folderOwner;
+    gid_t folderGroup;
     mode_t folderMode;
     uid_t linkOwner;
     fakes::ChildUser player;
     bool followed;
   };
   const Case cases[] = {
-      {"another user's, root plays", 0, 01777, other.uid, root, false},
-      {"another user's", 0, 01777, other.uid, kOwner, false},
-      {"the player's own", 0, 01777, kOwner.uid, kOwner, true},
-      {"the folder owner's", other.uid, 01777, other.uid, kOwner, true},
-      {"another user's, in a folder without the sticky bit", 0, 0777, other.uid, kOwner, true},
-      {"another user's, in a sticky folder that only its group may write", 0, 01775, other.uid, kOwner, true},
+      {"another user's, root plays", 0, 0, 01777, other.uid, root, false},
+      {"another user's", 0, 0, 01777, other.uid, kOwner, false},
+      {"the player's own", 0, 0, 01777, kOwner.uid, kOwner, true},
+      {"the folder owner's", other.uid, other.gid, 01777, other.uid, kOwner, true},
+      {"another user's, in a folder without the sticky bit", 0, 0, 0777, other.uid, kOwner, false},
+      {"another user's, in a sticky folder that only its group may write", 0, 0, 01775, other.uid, kOwner, false},
+      {"a member's, in the group's folder, root plays", kOwner.uid, kSharedGroup, 02775, kMember.uid, root, false},
+      {"the folder owner's, in the group's folder", kOwner.uid, kSharedGroup, 02775, kOwner.uid, kMember, true},
+      {"the player's own, in the group's folder", kOwner.uid, kSharedGroup, 02775, kMember.uid, kMember, true},
+      {"another user's, in a folder only its owner may write", 0, 0, 0755, other.uid, kOwner, true},
   };
   for (const Case& c : cases) {
     const std::string privateFolder = NewFolder(c.player.uid, c.player.gid, 0700);
@@ -617,7 +623,7 @@ TEST_F(SafeFileUsersTest, ALinkThatAnotherUserPlantedInAFolderOpenToAllIsNotFoll
     std::ofstream(target) << "private";
     ASSERT_EQ(::chown(target.c_str(), c.player.uid, c.player.gid), 0);
     ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
-    const std::string folder = NewFolder(c.folderOwner, c.folderOwner, c.folderMode);
+    const std::string folder = NewFolder(c.folderOwner, c.folderGroup, c.folderMode);
     const std::string link = folder + "/Options.ini";
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
     ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
@@ -625,7 +631,8 @@ TEST_F(SafeFileUsersTest, ALinkThatAnotherUserPlantedInAFolderOpenToAllIsNotFoll
     const ChildEnd end = fakes::RunAs(c.player, [&] {
       std::string bytes;
       const ReadResult read = ReadFileStart(link, bytes);
-      bool ok = c.followed ? read == ReadResult::Ok && bytes == "private" : read == ReadResult::Unreadable;
+      bool ok = c.followed ? read == ReadResult::Ok && bytes == "private"
+                           : read == ReadResult::Unreadable && LastFailureCause() == FailureCause::LinkNotFollowed;
       for (const auto& [how, save] : kSaves) ok = (c.followed ? save(link) : !save(link) && errno == EACCES) && ok;
       return ok;
     });
