@@ -3,7 +3,8 @@
 # in a running game and idle, start-up time and peak memory against an empty
 # Qt main window, the start beside huge data files, the cost of a board redraw
 # and of one key to the screen; then two copies of the game saving one data
-# file at the same moment, round after round.
+# file at the same moment, round after round; last, the game beside data files
+# whose locks another process holds.
 # Usage: bench/run.sh [build-dir]   (default build/bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -121,3 +122,4 @@ printf '%-44s %-14s %s\n' "Key to screen (Left, board repainted)" "$key_us us" "
 
 printf '\nTwo copies saving one data file at the same moment, '
 "$build/bench/save_race" 400 400
+echo && bench/held_files.sh "$build/Kolbex32"
