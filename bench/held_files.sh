@@ -230,18 +230,32 @@ options_ok() {
   await 15 idle >/dev/null
 }
 
-# --- 1. scores.lst held at the start and at a game's end ----------------------
+# --- 1 and 2. A file held at the start, let go later ------------------------
+
+# A fresh program folder with the real table and options, <file> held
+# exclusively, and the game started beside it.
+start_beside_held() {  # file
+  fresh_folder "held $1"
+  real_table >"$folder/scores.lst"
+  options_text >"$folder/Options.ini"
+  echo "   before: $(bytes_of "$folder/$1")"
+  hold -x "$folder/$1" || { stopped "the holder did not get the lock within 5 s"; return 1; }
+  launch "$folder" "$work/$1.log" || { stopped "no main window within 20 s"; return 1; }
+}
+# Stops the game and the holder, then shows <file> and what the game told.
+show_after() {  # file
+  release
+  stop_game
+  echo "   after:  $(bytes_of "$folder/$1")"
+  echo "   stderr:"
+  print_log "$work/$1.log"
+}
 
 echo "Kolbex32 from $program_dir, beside data files that another process holds"
 echo
 echo "1. scores.lst held exclusively from before the start until a game has ended"
 scenario_scores() {
-  fresh_folder "held scores"
-  real_table >"$folder/scores.lst"
-  options_text >"$folder/Options.ini"
-  echo "   before: $(bytes_of "$folder/scores.lst")"
-  hold -x "$folder/scores.lst" || { stopped "the holder did not get the lock within 5 s"; return; }
-  launch "$folder" "$work/scores.log" || { stopped "no main window within 20 s"; return; }
+  start_beside_held scores.lst || return
   end_game || { stopped "the first game did not end within the deadlines"; return; }
   release
   answer Newbie "first game (0 points), ended while held, answered once the lock was let go" || return
@@ -249,33 +263,18 @@ scenario_scores() {
   answer Second "second game (0 points), ended with the file free" || return
 }
 scenario_scores
-release
-stop_game
-echo "   after:  $(bytes_of "$folder/scores.lst")"
-echo "   stderr:"
-print_log "$work/scores.log"
-
-# --- 2. Options.ini held at the start -----------------------------------------
+show_after scores.lst
 
 echo
 echo "2. Options.ini held exclusively during the start, then let go; then F4 and Enter (OK)"
 scenario_options() {
-  fresh_folder "held options"
-  options_text >"$folder/Options.ini"
-  real_table >"$folder/scores.lst"
-  echo "   before: $(bytes_of "$folder/Options.ini")"
-  hold -x "$folder/Options.ini" || { stopped "the holder did not get the lock within 5 s"; return; }
-  launch "$folder" "$work/options.log" || { stopped "no main window within 20 s"; return; }
+  start_beside_held Options.ini || return
   await 15 idle >/dev/null || { stopped "the game was not idle within 15 s of its start"; return; }
   release
   options_ok || { stopped "the options dialog did not open and close within the deadlines"; return; }
 }
 scenario_options
-release
-stop_game
-echo "   after:  $(bytes_of "$folder/Options.ini")"
-echo "   stderr:"
-print_log "$work/options.log"
+show_after Options.ini
 
 # --- 3. Timings ---------------------------------------------------------------
 
