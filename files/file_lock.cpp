@@ -20,6 +20,13 @@ namespace {
 using FileId = std::pair<dev_t, ino_t>;
 std::map<FileId, LockKind> heldElsewhere;
 
+// Leaves errno and the failure cause as a lock waited for in vain does.
+bool WaitedInVain() {
+  SetFailureCause(FailureCause::HeldByAnotherCopy);
+  errno = EWOULDBLOCK;
+  return false;
+}
+
 void Sleep(std::chrono::nanoseconds pause) {
   const timespec wait{time_t(pause.count() / 1'000'000'000), long(pause.count() % 1'000'000'000)};
   ::nanosleep(&wait, nullptr);
@@ -33,6 +40,8 @@ LockClock& LockWaitClock() {
 }
 
 LockTime LockDeadline() { return LockWaitClock().now() + kLockWait; }
+
+bool MayTryAgain(LockTime deadline) { return LockWaitClock().now() < deadline || WaitedInVain(); }
 
 bool LockFile(int fd, LockKind kind, LockTime deadline, struct stat& info) {
   using namespace std::chrono;
@@ -55,9 +64,7 @@ bool LockFile(int fd, LockKind kind, LockTime deadline, struct stat& info) {
       // What an exclusive lock met may be a reader, which a shared lock had
       // later says nothing of.
       if (kind == LockKind::Exclusive || held == heldElsewhere.end()) heldElsewhere[file] = kind;
-      SetFailureCause(FailureCause::HeldByAnotherCopy);
-      errno = EWOULDBLOCK;
-      return false;
+      return WaitedInVain();
     }
     pause = std::min<nanoseconds>({pause * 2, milliseconds(20), deadline - now});
     LockWaitClock().sleep(pause);

@@ -25,6 +25,11 @@ LockClock& LockWaitClock();
 // When a read or a save that starts now gives up on another copy's lock.
 LockTime LockDeadline();
 
+// Whether a read or a save that another copy's save overtook may start again
+// before `deadline`; false, as after a wait in vain (errno EWOULDBLOCK, the
+// failure cause HeldByAnotherCopy), once that time is over.
+bool MayTryAgain(LockTime deadline);
+
 enum class LockKind { Shared, Exclusive };
 
 // Takes a lock of the open file, for as long as it stays open (every reader

@@ -51,15 +51,23 @@ bool StillNamed(const FilePlace& place, const struct stat& open) {
          named.st_ino == open.st_ino;
 }
 
-// A read or a save that other copies' saves kept overtaking until its wait
-// was over gives up as one that waited for a lock in vain.
-void GiveUpOnLock() {
-  SetFailureCause(FailureCause::HeldByAnotherCopy);
-  errno = EWOULDBLOCK;
+// Opens the data file at `place` and takes its lock of `kind`, held until
+// the file is closed; `info` then describes it as it is with the lock held.
+// -1 with errno set when it cannot be opened or locked, or is no regular file
+// (EISDIR for a folder, EINVAL for anything else); -1 with `overtaken` when
+// another copy's save put a new file in its place while we waited.
+int OpenLocked(const FilePlace& place, int access, LockKind kind, LockTime deadline, struct stat& info,
+               bool& overtaken) {
+  overtaken = false;
+  Descriptor file(OpenAt(place, access));
+  if (file.get() < 0 || !LockFile(file.get(), kind, deadline, info)) return -1;
+  if (!S_ISREG(info.st_mode)) {
+    errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  overtaken = !StillNamed(place, info);
+  return overtaken ? -1 : file.Release();
 }
-
-// The error of a file that is no regular file.
-int NotAFile(const struct stat& info) { return S_ISDIR(info.st_mode) ? EISDIR : EINVAL; }
 
 // The files whose last read failed although they were there: a save over one
 // of them would put what was never read from it in place of what it holds.
@@ -83,26 +91,16 @@ int OpenForReading(const std::string& path, ReadResult& result) {
   // same wait.
   for (bool first = true;; first = false) {
     result = ReadResult::Unreadable;
-    if (!first && LockWaitClock().now() >= deadline) {
-      GiveUpOnLock();
-      return -1;
-    }
+    if (!first && !MayTryAgain(deadline)) return -1;
     FilePlace place;
-    Descriptor file(FindPlace(path, place) ? OpenAt(place, O_RDONLY) : -1);
-    if (file.get() < 0) {
-      if (errno == ENOENT || errno == ENOTDIR) result = ReadResult::Missing;
-      return -1;
-    }
     struct stat info {};
-    if (!LockFile(file.get(), LockKind::Shared, deadline, info)) return -1;
-    if (!S_ISREG(info.st_mode)) {
-      errno = NotAFile(info);
-      return -1;
-    }
-    if (StillNamed(place, info)) {
-      result = ReadResult::Ok;
-      return file.Release();
-    }
+    bool overtaken = false;
+    const int file =
+        FindPlace(path, place) ? OpenLocked(place, O_RDONLY, LockKind::Shared, deadline, info, overtaken) : -1;
+    if (overtaken) continue;
+    if (file >= 0) result = ReadResult::Ok;
+    else if (errno == ENOENT || errno == ENOTDIR) result = ReadResult::Missing;
+    return file;
   }
 }
 
@@ -225,29 +223,15 @@ Outcome CreateInPlace(const FilePlace& place, const InPlaceWriter& writeInPlace,
   return Outcome::Failed;
 }
 
-// Opens the file at `place` to save over it and takes its lock, which is held
-// until the file is closed, after the rename or the last write in place;
-// `info` then describes it as it is with the lock held. -1 with errno ENOENT
-// when there is no file; -1 with `overtaken` when another copy's save put a
-// new file in its place meanwhile.
+// Opens the file at `place` to save over it, as OpenLocked does with an
+// exclusive lock. Opening it for reading and writing is the test that we may
+// change it: a file its owner made read-only is never replaced. A file whose
+// name's last read failed is not saved over: a new file of that name since is
+// what another copy made of the one we could not read.
 int OpenToSave(const std::string& path, const FilePlace& place, LockTime deadline, struct stat& info,
                bool& overtaken) {
-  overtaken = false;
-  // Opening the old file for reading and writing is the test that we may
-  // change it: a file its owner made read-only is never replaced.
-  Descriptor old(OpenAt(place, O_RDWR));
-  if (old.get() < 0 || !LockFile(old.get(), LockKind::Exclusive, deadline, info)) return -1;
-  if (!S_ISREG(info.st_mode)) {
-    errno = NotAFile(info);
-    return -1;
-  }
-  if (!StillNamed(place, info)) {
-    overtaken = true;
-    return -1;
-  }
-  // The name's file holds what our last read of it could not take in; a new
-  // file of that name since is what another copy made of it.
-  if (unread.contains(path)) {
+  Descriptor old(OpenLocked(place, O_RDWR, LockKind::Exclusive, deadline, info, overtaken));
+  if (old.get() >= 0 && unread.contains(path)) {
     SetFailureCause(FailureCause::NotRead);
     errno = ENODATA;
     return -1;
@@ -260,10 +244,7 @@ bool SaveInRounds(const std::string& path, const Writer& write, const InPlaceWri
   // A round that another copy's save overtakes starts again, with the file
   // that the other one put in place.
   for (bool first = true;; first = false) {
-    if (!first && LockWaitClock().now() >= deadline) {
-      GiveUpOnLock();
-      return false;
-    }
+    if (!first && !MayTryAgain(deadline)) return false;
     FilePlace place;
     if (!FindPlace(path, place)) return false;
     struct stat info {};
@@ -340,16 +321,11 @@ bool FileChunks::Read(std::uint64_t from, std::uint64_t to, const std::function<
 
 ReadResult ReadFileStart(const std::string& path, std::string& bytes, std::size_t most) {
   bytes.clear();
-  ReadResult result;
-  const Descriptor file(OpenForReading(path, result));
-  if (file.get() >= 0 && !FileChunks(file.get()).Read(0, most, [&](std::string_view chunk) {
-        bytes.append(chunk);
-        return true;
-      })) {
-    bytes.clear();
-    result = ReadResult::Unreadable;
-  }
-  NoteRead(path, result);
+  const ReadResult result = ReadFileChunks(path, [&](std::string_view chunk) {
+    bytes.append(chunk.substr(0, most - bytes.size()));
+    return bytes.size() < most;
+  });
+  if (result != ReadResult::Ok) bytes.clear();
   return result;
 }
 

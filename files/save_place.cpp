@@ -98,12 +98,14 @@ bool FindPlace(const std::string& path, FilePlace& place) {
       if (errno != ENOENT || !rest.empty()) return false;
     } else if (S_ISLNK(info.st_mode)) {
       std::string link;
-      if (++links > kMostLinks) errno = ELOOP;
-      else if (!MayFollow(folder.get(), info)) {
+      if (++links > kMostLinks) {
+        errno = ELOOP;
+      } else if (!MayFollow(folder.get(), info)) {
         SetFailureCause(FailureCause::LinkNotFollowed);
         errno = EACCES;
+      } else if (ReadLink(folder.get(), name, info, link) && link.starts_with('/')) {
+        folder.Reset(::open("/", kPlaceFlags));
       }
-      else if (ReadLink(folder.get(), name, info, link) && link.starts_with('/')) folder.Reset(::open("/", kPlaceFlags));
       if (link.empty() || folder.get() < 0) return false;
       PutPartsInFront(link, rest);
       continue;

@@ -147,13 +147,14 @@ TEST(HeldFilesTest, WhatWasNotReadIsNeverSavedOverTheFile) {
 TEST(HeldFilesTest, AFailureIsToldOnceWithItsReason) {
   struct Case {
     const char* name;
+    bool needsRoot;  // to hand a link to another user
     std::function<void(const std::string& folder, const std::string& file)> make;
     const char* reason;
   };
   const Case cases[] = {
-      {"a folder", [](const std::string&, const std::string& file) { std::filesystem::create_directory(file); },
+      {"a folder", false, [](const std::string&, const std::string& file) { std::filesystem::create_directory(file); },
        "Is a directory"},
-      {"another user's link in a folder that everyone may write",
+      {"another user's link in a folder that everyone may write", true,
        [](const std::string& folder, const std::string& file) {
          std::filesystem::permissions(folder, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
          std::filesystem::create_symlink(folder + "/elsewhere.ini", file);
@@ -162,7 +163,7 @@ TEST(HeldFilesTest, AFailureIsToldOnceWithItsReason) {
        "a symbolic link on its way is not followed"},
   };
   for (const Case& c : cases) {
-    if (c.name == cases[1].name && ::geteuid() != 0) continue;  // only root can hand a link to another user
+    if (c.needsRoot && ::geteuid() != 0) continue;
     fakes::FakeWorld world;
     const std::string file = world.folder + "/Options.ini";
     c.make(world.folder, file);
