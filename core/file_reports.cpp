@@ -13,13 +13,19 @@ namespace {
 // Why the read or the save that just failed did, from errno and its cause.
 std::string Reason() {
   switch (LastFailureCause()) {
-    case FailureCause::HeldByAnotherCopy:
-      return "another running copy of the game holds it";
+    case FailureCause::LockHeldElsewhere:
+      return "another process holds its lock, most likely another running copy of the game";
     case FailureCause::LinkNotFollowed:
       return "a symbolic link on its way is not followed: it lies in a folder that others may write, and belongs "
              "neither to this user nor to the folder's owner";
     case FailureCause::NotRead:
       return "it could not be read, and saving over it would lose what it holds";
+    case FailureCause::Fifo:
+      return "it is a FIFO, not a regular file";
+    case FailureCause::Device:
+      return "it is a device, not a regular file";
+    case FailureCause::Socket:
+      return "it is a socket, not a regular file";
     case FailureCause::System:
       break;
   }

@@ -6,15 +6,20 @@ namespace kolbex {
 enum class FailureCause {
   // errno says it all.
   System,
-  // Another running copy of the game kept the file's lock through our wait
-  // (EWOULDBLOCK).
-  HeldByAnotherCopy,
+  // Another process, most likely another running copy of the game, kept the
+  // file's lock through our wait (EWOULDBLOCK).
+  LockHeldElsewhere,
   // The path holds a symbolic link that someone else may have planted, which
   // is not followed (EACCES).
   LinkNotFollowed,
   // The file's last read failed, so what a save would put over it was never
   // read from it (ENODATA).
   NotRead,
+  // The file's name names a FIFO, a device or a socket, which the game never
+  // reads or writes as its data (EINVAL).
+  Fifo,
+  Device,
+  Socket,
 };
 
 // The cause of the last read or save that failed; reads and saves set it

@@ -22,7 +22,7 @@ std::map<FileId, LockKind> heldElsewhere;
 
 // Leaves errno and the failure cause as a lock waited for in vain does.
 bool WaitedInVain() {
-  SetFailureCause(FailureCause::HeldByAnotherCopy);
+  SetFailureCause(FailureCause::LockHeldElsewhere);
   errno = EWOULDBLOCK;
   return false;
 }

@@ -27,7 +27,7 @@ LockTime LockDeadline();
 
 // Whether a read or a save that another copy's save overtook may start again
 // before `deadline`; false, as after a wait in vain (errno EWOULDBLOCK, the
-// failure cause HeldByAnotherCopy), once that time is over.
+// failure cause LockHeldElsewhere), once that time is over.
 bool MayTryAgain(LockTime deadline);
 
 enum class LockKind { Shared, Exclusive };

@@ -51,18 +51,37 @@ bool StillNamed(const FilePlace& place, const struct stat& open) {
          named.st_ino == open.st_ino;
 }
 
+// Sets errno and the failure cause for a file of `mode` that is no regular
+// file: EISDIR for a folder, EINVAL and what it is for anything else.
+void NotRegular(mode_t mode) {
+  if (S_ISDIR(mode)) {
+    errno = EISDIR;
+    return;
+  }
+  SetFailureCause(S_ISFIFO(mode) ? FailureCause::Fifo : S_ISSOCK(mode) ? FailureCause::Socket : FailureCause::Device);
+  errno = EINVAL;
+}
+
 // Opens the data file at `place` and takes its lock of `kind`, held until
 // the file is closed; `info` then describes it as it is with the lock held.
 // -1 with errno set when it cannot be opened or locked, or is no regular file
-// (EISDIR for a folder, EINVAL for anything else); -1 with `overtaken` when
-// another copy's save put a new file in its place while we waited.
+// (see NotRegular); -1 with `overtaken` when another copy's save put a new
+// file in its place while we waited.
 int OpenLocked(const FilePlace& place, int access, LockKind kind, LockTime deadline, struct stat& info,
                bool& overtaken) {
   overtaken = false;
   Descriptor file(OpenAt(place, access));
+  // A socket cannot be opened at all (ENXIO), which would tell nothing.
+  if (file.get() < 0 && errno == ENXIO) {
+    struct stat named {};
+    if (::fstatat(place.folder(), place.name(), &named, AT_SYMLINK_NOFOLLOW) == 0 && S_ISSOCK(named.st_mode))
+      NotRegular(named.st_mode);
+    else errno = ENXIO;
+    return -1;
+  }
   if (file.get() < 0 || !LockFile(file.get(), kind, deadline, info)) return -1;
   if (!S_ISREG(info.st_mode)) {
-    errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    NotRegular(info.st_mode);
     return -1;
   }
   overtaken = !StillNamed(place, info);

@@ -1,11 +1,12 @@
 #pragma once
 // Reading and crash-safe saving of the game's data files.
 //
-// Only regular files are read or written: a folder, a FIFO or a device of the
-// data file's name counts as a file that cannot be read, and is opened in a
-// way that never waits; so does a symbolic link that FindPlace
-// (files/save_place.h) refuses to follow. Files are read a chunk at a time, so that a huge file
-// costs time but no memory.
+// Only regular files are read or written: a folder, a FIFO, a device or a
+// socket of the data file's name counts as a file that cannot be read (errno
+// and the failure cause tell which), and is opened in a way that never waits;
+// so does a symbolic link that FindPlace (files/save_place.h) refuses to
+// follow. Files are read a chunk at a time, so that a huge file costs time but
+// no memory.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -87,7 +88,7 @@ class FileOutput {
 // success has its bytes there, and the last save to land wins. A lock that
 // another copy holds is waited for as LockFile (files/file_lock.h) says: then
 // a read finds the file unreadable, and a save fails with EWOULDBLOCK, the
-// failure cause HeldByAnotherCopy. On a file system without locks, saves and
+// failure cause LockHeldElsewhere. On a file system without locks, saves and
 // reads go on without them. The locks are advisory: other programs and the
 // file's bytes see nothing of them.
 //

@@ -1,6 +1,9 @@
 // Another running copy of the game that holds the data files' locks while
 // this one starts, ends games and confirms its options.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -119,7 +122,7 @@ TEST(HeldFilesTest, WhatWasNotReadIsNeverSavedOverTheFile) {
   EXPECT_EQ(game.HiName[1], "None");
   EXPECT_EQ(game.StartLevel, 0);
   EXPECT_FALSE(game.FillLines);
-  const std::string held = ": another running copy of the game holds it\n";
+  const std::string held = ": another process holds its lock, most likely another running copy of the game\n";
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Kolbex32: cannot read " + folder.scores + held +
                                                         "Kolbex32: cannot read " + folder.options + held +
                                                         "Kolbex32: cannot save " + folder.options + held);
@@ -141,9 +144,9 @@ TEST(HeldFilesTest, WhatWasNotReadIsNeverSavedOverTheFile) {
                                 "Gus:300\r\nHal:200\r\nIda:100\r\n");
 }
 
-// A file that is no file, or a link that another user may have planted, is
-// told once with its reason: not once for each of the four option keys, nor
-// for each save.
+// A file that is no regular file, or a link that another user may have
+// planted, is told once with its reason: not once for each of the four option
+// keys, nor for each save.
 TEST(HeldFilesTest, AFailureIsToldOnceWithItsReason) {
   struct Case {
     const char* name;
@@ -154,6 +157,23 @@ TEST(HeldFilesTest, AFailureIsToldOnceWithItsReason) {
   const Case cases[] = {
       {"a folder", false, [](const std::string&, const std::string& file) { std::filesystem::create_directory(file); },
        "Is a directory"},
+      {"a FIFO", false,
+       [](const std::string&, const std::string& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+       "it is a FIFO, not a regular file"},
+      {"a socket", false,
+       [](const std::string&, const std::string& file) {
+         const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         ASSERT_LT(file.size(), sizeof address.sun_path);
+         file.copy(address.sun_path, file.size());
+         EXPECT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+         ::close(listener);
+       },
+       "it is a socket, not a regular file"},
+      {"a device", false,
+       [](const std::string&, const std::string& file) { std::filesystem::create_symlink("/dev/null", file); },
+       "it is a device, not a regular file"},
       {"another user's link in a folder that everyone may write", true,
        [](const std::string& folder, const std::string& file) {
          std::filesystem::permissions(folder, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);

@@ -281,7 +281,7 @@ TEST(SafeFileTwoCopies, AFileThatCouldNotBeReadIsNotSavedOver) {
   std::string bytes;
   EXPECT_EQ(ReadFileStart(file, bytes), ReadResult::Unreadable);
   EXPECT_EQ(errno, EWOULDBLOCK);
-  EXPECT_EQ(LastFailureCause(), FailureCause::HeldByAnotherCopy);
+  EXPECT_EQ(LastFailureCause(), FailureCause::LockHeldElsewhere);
   holder.LetGo();
   for (const auto& [how, save] : kSaves) {
     EXPECT_FALSE(save(file)) << how;
