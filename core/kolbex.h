@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/file_reports.h"
 #include "core/game_state.h"
 #include "core/ports.h"
+#include "core/score_table.h"
 
 namespace kolbex {
 
@@ -86,6 +88,9 @@ class Kolbex {
   Ports ports_;
   std::string programFolder_;
   FileReports fileReports_;
+  // The high-score entries of this run whose save has not landed yet, oldest
+  // first; each game's end puts them in their places again.
+  std::vector<ScoreEntry> unsaved_;
 };
 
 // Windows virtual-key codes of the game keys.

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "core/kolbex.h"
+#include "core/score_table.h"
 #include "core/text_form.h"
-#include "files/codepage.h"
 #include "files/safe_file.h"
 #include "files/text_lines.h"
 
@@ -12,20 +12,6 @@ namespace kolbex {
 namespace {
 
 constexpr std::string_view kScoresFile = "scores.lst";
-constexpr std::string_view kDefaultName = "None";
-
-// The name box takes at most 32767 characters, so a longer name comes from a
-// damaged file; it is cut to this length. Ten lines of names that long, with
-// their scores, fit in the bytes read, so every table we save reads back as it
-// was, however large the file.
-constexpr std::size_t kLongestName = 32 * 1024;
-constexpr std::size_t kBytesRead = 512 * 1024;
-
-std::string DefaultText() {
-  std::string text;
-  for (int i = 0; i < kHighscorePlaces; ++i) text += std::string(kDefaultName) + ":0\r\n";
-  return text;
-}
 
 // The table as the program starts, before any load.
 bool NeverFilled(const ByPlace<std::string>& names, const ByPlace<double>& scores) {
@@ -38,56 +24,63 @@ bool NeverFilled(const ByPlace<std::string>& names, const ByPlace<double>& score
 void Kolbex::LoadHighscores() {
   const std::string path = FullPath(kScoresFile);
   std::string bytes;
-  ReadResult read = ReadFileStart(path, bytes, kBytesRead);
+  ReadResult read = ReadFileStart(path, bytes, kScoreBytesRead);
   fileReports_.Read(path, read);
   if (read == ReadResult::Missing) {
-    const bool saved = ReplaceFile(path, DefaultText());
+    const bool saved = ReplaceFile(path, ScoreTableText(DefaultScoreTable()));
     fileReports_.Saved(path, saved);
     if (saved) {
-      read = ReadFileStart(path, bytes, kBytesRead);
+      read = ReadFileStart(path, bytes, kScoreBytesRead);
       fileReports_.Read(path, read);
     }
   }
 
-  if (read != ReadResult::Ok) {
-    // A file we cannot read is left alone, and the table lives in memory: it
-    // keeps its entries, and takes the default ones while it has none.
-    if (!NeverFilled(HiName, HiScore)) return;
-    bytes = DefaultText();
+  ScoreTable table;
+  if (read == ReadResult::Ok) {
+    table = ReadScoreTable(bytes);
+  } else if (NeverFilled(HiName, HiScore)) {
+    table = DefaultScoreTable();
+  } else {
+    // A file we cannot read is left alone, and the table lives on in memory,
+    // with the entries that we could not save yet in their places.
+    return;
   }
-
-  // Only the first ten lines count; a longer file keeps old bytes after them.
-  const auto lines = SplitLines(bytes, kHighscorePlaces);
-  for (int i = 1; i <= kHighscorePlaces; ++i) {
-    if (std::size_t(i) > lines.size()) {
-      HiName[i] = kDefaultName;
-      HiScore[i] = 0;
-      continue;
-    }
-    // A score never holds a colon, so the last one ends the name, even a name
-    // typed with colons of its own.
-    const std::string_view line = lines[std::size_t(i - 1)];
-    const std::size_t colon = line.rfind(':');
-    HiName[i] = Cp1252ToUtf8(line.substr(0, std::min(colon, kLongestName)));
-    HiScore[i] = colon == std::string_view::npos ? 0 : LeadingNumber(line.substr(colon + 1));
-  }
+  // Entries that we could not save yet take their places again, so that the
+  // panel and the next game's check see them; one that earns none is gone.
+  unsaved_ = PlaceEntries(table, unsaved_);
+  HiName = table.names;
+  HiScore = table.scores;
 }
 
 void Kolbex::SaveHighscores() {
-  std::string text;
-  for (int i = 1; i <= kHighscorePlaces; ++i) text += Utf8ToCp1252(HiName[i]) + ":" + NumberText(HiScore[i]) + "\r\n";
-
-  // The new text is laid over the old bytes, so the file never shrinks. A file
-  // that cannot be read is never replaced, and one whose last read failed is
-  // not saved over at all.
+  // The table saved is the file's, as it is once the save holds its lock,
+  // with our unsaved entries in their places: what another copy saved since
+  // our last read stays, and nothing is written over what was not read. The
+  // text is laid over the old bytes, so the file never shrinks.
   const std::string path = FullPath(kScoresFile);
-  fileReports_.Saved(path, OverlayFile(path, text));
+  ScoreTable table;
+  const bool saved = OverlayFileFrom(path, [&](const FileChunks& old, std::string& text) {
+    std::string bytes;
+    const bool read = old.Read(0, kScoreBytesRead, [&](std::string_view chunk) {
+      bytes += chunk;
+      return true;
+    });
+    if (!read) return false;
+    table = old.fd() < 0 ? DefaultScoreTable() : ReadScoreTable(bytes);
+    PlaceEntries(table, unsaved_);
+    text = ScoreTableText(table);
+    return true;
+  });
+  fileReports_.Saved(path, saved);
+  if (!saved) return;
+  unsaved_.clear();
+  HiName = table.names;
+  HiScore = table.scores;
 }
 
 void Kolbex::CheckHighscore() {
   LoadHighscores();
-  int place = 1;
-  while (place <= kHighscorePlaces && HiScore[place] > double(Game.Score)) ++place;
+  const int place = PlaceOf(HiScore, double(Game.Score));
   if (place > kHighscorePlaces) return;
 
   for (int j = kHighscorePlaces; j > place; --j) {
@@ -100,6 +93,8 @@ void Kolbex::CheckHighscore() {
   // A pasted line break would split the entry's line in the file and shift
   // every place after it; every other character stays as typed.
   HiName[place] = WithoutLineBreaks(name);
+  // The entry stays ours until a save of it lands.
+  unsaved_.push_back({HiName[place], HiScore[place]});
   SaveHighscores();
   FillHighscores();
 }

@@ -242,15 +242,20 @@ Outcome CreateInPlace(const FilePlace& place, const InPlaceWriter& writeInPlace,
   return Outcome::Failed;
 }
 
+// Whether a save puts what the caller holds over the file, or what it makes
+// of the file's own bytes as it reads them under the save's lock.
+enum class NewBytes { Held, FromOld };
+
 // Opens the file at `place` to save over it, as OpenLocked does with an
 // exclusive lock. Opening it for reading and writing is the test that we may
 // change it: a file its owner made read-only is never replaced. A file whose
-// name's last read failed is not saved over: a new file of that name since is
-// what another copy made of the one we could not read.
-int OpenToSave(const std::string& path, const FilePlace& place, LockTime deadline, struct stat& info,
+// name's last read failed is not saved over with what the caller held: a new
+// file of that name since is what another copy made of the one we could not
+// read.
+int OpenToSave(const std::string& path, const FilePlace& place, LockTime deadline, NewBytes from, struct stat& info,
                bool& overtaken) {
   Descriptor old(OpenLocked(place, O_RDWR, LockKind::Exclusive, deadline, info, overtaken));
-  if (old.get() >= 0 && unread.contains(path)) {
+  if (old.get() >= 0 && from == NewBytes::Held && unread.contains(path)) {
     SetFailureCause(FailureCause::NotRead);
     errno = ENODATA;
     return -1;
@@ -258,7 +263,7 @@ int OpenToSave(const std::string& path, const FilePlace& place, LockTime deadlin
   return old.Release();
 }
 
-bool SaveInRounds(const std::string& path, const Writer& write, const InPlaceWriter& writeInPlace) {
+bool SaveInRounds(const std::string& path, NewBytes from, const Writer& write, const InPlaceWriter& writeInPlace) {
   const LockTime deadline = LockDeadline();
   // A round that another copy's save overtakes starts again, with the file
   // that the other one put in place.
@@ -268,7 +273,7 @@ bool SaveInRounds(const std::string& path, const Writer& write, const InPlaceWri
     if (!FindPlace(path, place)) return false;
     struct stat info {};
     bool overtaken = false;
-    const Descriptor old(OpenToSave(path, place, deadline, info, overtaken));
+    const Descriptor old(OpenToSave(path, place, deadline, from, info, overtaken));
     if (overtaken) continue;
     if (old.get() < 0 && errno != ENOENT) return false;
     const FileChunks oldChunks(old.get());
@@ -290,11 +295,10 @@ bool SaveInRounds(const std::string& path, const Writer& write, const InPlaceWri
   }
 }
 
-// Saves the file; a file that was missing and that we made holds nothing
-// that we could not read.
-bool Save(const std::string& path, const Writer& write, const InPlaceWriter& writeInPlace) {
+// Saves the file; once saved it holds nothing that we could not read.
+bool Save(const std::string& path, NewBytes from, const Writer& write, const InPlaceWriter& writeInPlace) {
   SetFailureCause(FailureCause::System);
-  if (!SaveInRounds(path, write, writeInPlace)) return false;
+  if (!SaveInRounds(path, from, write, writeInPlace)) return false;
   unread.erase(path);
   return true;
 }
@@ -319,6 +323,25 @@ int StagingFile(std::uint64_t oldSize) {
 // Writes `bytes`' part from `from` to `to`.
 bool WritePart(std::string_view bytes, std::uint64_t from, std::uint64_t to, FileOutput& out) {
   return out.Write(bytes.substr(std::size_t(from), std::size_t(to - from)));
+}
+
+// Lays the bytes that `make` puts together from the old file over its first
+// bytes. They are made afresh for each file the save holds, a round that
+// another copy's save overtook taking the new one.
+bool Overlay(const std::string& path, NewBytes from,
+             const std::function<bool(const FileChunks& old, std::string& bytes)>& make) {
+  std::string bytes;
+  return Save(
+      path, from,
+      [&](const FileChunks& old, FileOutput& out) {
+        return make(old, bytes) && out.Write(bytes) && CopyTail(old, bytes.size(), out);
+      },
+      [&](int fd, std::uint64_t oldSize, const FileChunks& old) {
+        return make(old, bytes) && WriteInPlace(fd, oldSize, bytes.size(), false,
+                                                [&](std::uint64_t from, std::uint64_t to, FileOutput& out) {
+                                                  return WritePart(bytes, from, to, out);
+                                                });
+      });
 }
 
 }  // namespace
@@ -385,7 +408,7 @@ bool FileOutput::Flush() {
 
 bool ReplaceFile(const std::string& path, std::string_view bytes) {
   return Save(
-      path, [&](const FileChunks&, FileOutput& out) { return out.Write(bytes); },
+      path, NewBytes::Held, [&](const FileChunks&, FileOutput& out) { return out.Write(bytes); },
       [&](int fd, std::uint64_t oldSize, const FileChunks&) {
         return WriteInPlace(fd, oldSize, bytes.size(), true, [&](std::uint64_t from, std::uint64_t to, FileOutput& out) {
           return WritePart(bytes, from, to, out);
@@ -394,19 +417,18 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
 }
 
 bool OverlayFile(const std::string& path, std::string_view bytes) {
-  return Save(
-      path,
-      [&](const FileChunks& old, FileOutput& out) { return out.Write(bytes) && CopyTail(old, bytes.size(), out); },
-      [&](int fd, std::uint64_t oldSize, const FileChunks&) {
-        return WriteInPlace(fd, oldSize, bytes.size(), false,
-                            [&](std::uint64_t from, std::uint64_t to, FileOutput& out) {
-                              return WritePart(bytes, from, to, out);
-                            });
-      });
+  return Overlay(path, NewBytes::Held, [&](const FileChunks&, std::string& made) {
+    made = bytes;
+    return true;
+  });
+}
+
+bool OverlayFileFrom(const std::string& path, const std::function<bool(const FileChunks& old, std::string& bytes)>& make) {
+  return Overlay(path, NewBytes::FromOld, make);
 }
 
 bool RewriteFile(const std::string& path, const std::function<bool(const FileChunks& old, FileOutput& out)>& write) {
-  return Save(path, write, [&](int fd, std::uint64_t oldSize, const FileChunks& old) {
+  return Save(path, NewBytes::Held, write, [&](int fd, std::uint64_t oldSize, const FileChunks& old) {
     // The new bytes come from the old ones, so they are put together elsewhere
     // before they go over the old ones.
     const Descriptor staged(StagingFile(oldSize));

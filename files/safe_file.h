@@ -96,7 +96,9 @@ class FileOutput {
 // there (another copy kept it, or the drive failed): what the save holds was
 // never read from it. It fails with ENODATA, the failure cause NotRead, and
 // the file stays as it was, until a read of it succeeds or finds it missing.
-// A missing file is created as ever.
+// A missing file is created as ever. OverlayFileFrom alone reads the file
+// under its own lock and makes its bytes of what it read, so it loses nothing
+// and needs no earlier read.
 //
 // A save returns false, with errno set by the step that failed, when neither
 // way works; a file the save created is then removed. What an old file is left
@@ -123,6 +125,13 @@ bool ReplaceFile(const std::string& path, std::string_view bytes);
 // `bytes` replace the file's first bytes; the file never gets shorter, and the
 // old bytes past them stay as they were.
 bool OverlayFile(const std::string& path, std::string_view bytes);
+
+// As OverlayFile, with the bytes that `make` puts together from the old file
+// as it is once the save holds its lock (one whose fd() is -1 where there is
+// none); they are made again for each file the save comes to hold. `make`
+// returns false, with errno set, when it cannot read the old file: the save
+// then fails and writes nothing.
+bool OverlayFileFrom(const std::string& path, const std::function<bool(const FileChunks& old, std::string& bytes)>& make);
 
 // The new file is what `write` puts out, reading the old one as it needs (an
 // empty one when there is none).

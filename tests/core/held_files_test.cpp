@@ -28,6 +28,9 @@ const std::string kScores =
 const std::string kOptions =
     "[Kolbex32]\r\nStart Level=5\r\nLinien f\xFCllen=True\r\nSounds spielen=False\r\nSprache starten=EN\r\n";
 
+const std::string kHeld = ": another process holds its lock, most likely another running copy of the game\n";
+const std::string kNotRead = ": it could not be read, and saving over it would lose what it holds\n";
+
 // The file's bytes as they are, read without a lock or a trace in the game's
 // own reads.
 std::string Raw(const std::string& path) {
@@ -44,10 +47,17 @@ struct Played {
     std::ofstream(options, std::ios::binary) << kOptions;
     world.window.languageBox = "EN";
   }
-  void EndGame(std::int64_t score) {
+  void EndGame(std::int64_t score, const std::string& name = "Newbie") {
     game.Game.Score = score;
-    world.window.inputAnswers = {"Newbie"};
+    world.window.inputAnswers = {name};
     game.CheckHighscore();
+  }
+  // The high-score panel, a line "name:score" a place.
+  std::string Panel() const {
+    std::string panel;
+    for (int i = 1; i <= kHighscorePlaces; ++i)
+      panel += world.window.entries[std::size_t(i)].first + ":" + world.window.entries[std::size_t(i)].second + "\r\n";
+    return panel;
   }
 
   fakes::FakeWorld world;
@@ -105,10 +115,12 @@ TEST(HeldFilesTest, AHolderCostsOneWaitPerFile) {
 }
 
 // A read that failed on a copy that held the file leaves the game with the
-// defaults in memory. Once that copy is gone, a save of those defaults would
-// put them over the real file: it is refused, and said so. The file stays as
-// it was, byte for byte, until a read of it goes through: the end of a game
-// reads the table again, and its entry then lands among the real ones.
+// defaults in memory. Once that copy is gone, a save of the options would put
+// them over the real file: it is refused, and said so, and the file stays as
+// it was, byte for byte. A save of the high scores reads the file under its
+// own lock and adds to it, so it loses nothing: here, with no new entry, it
+// leaves the same bytes. The end of a game reads the table again, and its
+// entry lands among the real ones.
 TEST(HeldFilesTest, WhatWasNotReadIsNeverSavedOverTheFile) {
   Played folder;
   Kolbex& game = folder.game;
@@ -122,10 +134,9 @@ TEST(HeldFilesTest, WhatWasNotReadIsNeverSavedOverTheFile) {
   EXPECT_EQ(game.HiName[1], "None");
   EXPECT_EQ(game.StartLevel, 0);
   EXPECT_FALSE(game.FillLines);
-  const std::string held = ": another process holds its lock, most likely another running copy of the game\n";
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Kolbex32: cannot read " + folder.scores + held +
-                                                        "Kolbex32: cannot read " + folder.options + held +
-                                                        "Kolbex32: cannot save " + folder.options + held);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Kolbex32: cannot read " + folder.scores + kHeld +
+                                                        "Kolbex32: cannot read " + folder.options + kHeld +
+                                                        "Kolbex32: cannot save " + folder.options + kHeld);
 
   scoresHolder.LetGo();
   optionsHolder.LetGo();
@@ -133,15 +144,54 @@ TEST(HeldFilesTest, WhatWasNotReadIsNeverSavedOverTheFile) {
   game.SaveHighscores();
   game.SaveOptions();
   game.SaveOptions();
-  const std::string notRead = ": it could not be read, and saving over it would lose what it holds\n";
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Kolbex32: cannot save " + folder.scores + notRead + "Kolbex32: cannot save " + folder.options + notRead);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Kolbex32: cannot save " + folder.options + kNotRead);
   EXPECT_EQ(Raw(folder.scores), kScores);
   EXPECT_EQ(Raw(folder.options), kOptions);
+  EXPECT_EQ(game.HiName[1], "Ann");
 
   folder.EndGame(550);
   EXPECT_EQ(Raw(folder.scores), "Ann:900\r\nBen:800\r\nCid:700\r\nDee:600\r\nNewbie:550\r\nEve:500\r\nFay:400\r\n"
                                 "Gus:300\r\nHal:200\r\nIda:100\r\n");
+}
+
+// A copy stopped in the middle of a read keeps every save of the table from
+// landing. What the player earned stays with the game meanwhile: each game's
+// end puts the entries not yet saved in their places again, so the panel and
+// the next check see them; the first save that lands writes them all.
+TEST(HeldFilesTest, EntriesWhoseSaveFailedLandWithTheNextSave) {
+  Played folder;
+  const fakes::InstantLockWaits clock;
+  LockHolder reader(folder.scores, LockKind::Shared);
+  ASSERT_TRUE(reader.holds());
+  folder.game.LoadHighscores();
+  struct End {
+    std::int64_t score;
+    const char* name;
+    const char* panel;
+  };
+  const End held[] = {
+      {650, "Qa", "Ann:900\r\nBen:800\r\nCid:700\r\nQa:650\r\nDee:600\r\nEve:500\r\nFay:400\r\nGus:300\r\nHal:200\r\n"
+                  "Ida:100\r\n"},
+      {350, "Qb", "Ann:900\r\nBen:800\r\nCid:700\r\nQa:650\r\nDee:600\r\nEve:500\r\nFay:400\r\nQb:350\r\nGus:300\r\n"
+                  "Hal:200\r\n"},
+      {500, "Qc", "Ann:900\r\nBen:800\r\nCid:700\r\nQa:650\r\nDee:600\r\nQc:500\r\nEve:500\r\nFay:400\r\nQb:350\r\n"
+                  "Gus:300\r\n"},
+  };
+  testing::internal::CaptureStderr();
+  for (const End& end : held) {
+    folder.EndGame(end.score, end.name);
+    EXPECT_EQ(folder.Panel(), end.panel) << end.name;
+    EXPECT_EQ(Raw(folder.scores), kScores) << end.name;
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Kolbex32: cannot save " + folder.scores + kHeld);
+  EXPECT_EQ(clock.Waits(), 1);
+
+  reader.LetGo();
+  folder.EndGame(320, "Qd");
+  const std::string all =
+      "Ann:900\r\nBen:800\r\nCid:700\r\nQa:650\r\nDee:600\r\nQc:500\r\nEve:500\r\nFay:400\r\nQb:350\r\nQd:320\r\n";
+  EXPECT_EQ(Raw(folder.scores), all + "\r\n");  // the file never shrinks
+  EXPECT_EQ(folder.Panel(), all);
 }
 
 // A file that is no regular file, or a link that another user may have
