@@ -75,6 +75,11 @@ class Kolbex {
   void LoadOptions();
   void SaveOptions();
   void DefaultOptions();
+  // The Options command's first step: while the last LoadOptions could not
+  // read the file, reads the options again as at start-up, so that the dialog
+  // shows what the file holds and its OK may save over it. Where the file
+  // still cannot be read, the game keeps the options and captions it had.
+  void LoadUnreadOptions();
 
   // --- Game keys and commands of the main window (keys.cpp) ------------------
   // The window's key-down event with a Windows virtual-key code.
@@ -85,6 +90,10 @@ class Kolbex {
   Ports& Outside() { return ports_; }
 
  private:
+  // LoadOptions up to the language: sets the three options and gives the
+  // start-up language's first character; false when a read failed.
+  bool ReadOptions(std::string& language);
+
   Ports ports_;
   std::string programFolder_;
   FileReports fileReports_;

@@ -379,6 +379,10 @@ ReadResult ReadFileChunks(const std::string& path, const std::function<bool(std:
   return result;
 }
 
+void NoteUnread(const std::string& path) { NoteRead(path, ReadResult::Unreadable); }
+
+bool Unread(const std::string& path) { return unread.contains(path); }
+
 bool FileOutput::Write(std::string_view bytes) {
   if (buffer_.size() + bytes.size() > kFileChunk && !Flush()) return false;
   if (bytes.size() >= kFileChunk) {

@@ -45,6 +45,15 @@ class FileChunks {
 // until the end or until `take` returns false.
 ReadResult ReadFileChunks(const std::string& path, const std::function<bool(std::string_view)>& take);
 
+// Whether the file's last read failed although it was there, so that a save
+// of what the caller holds would be refused (see below). A read that succeeds
+// or finds the file missing ends that, and so does a save that lands.
+bool Unread(const std::string& path);
+// Counts the file as not read, as a failed read does: for a caller that read
+// it in parts, one of which failed, so that what the later parts read does
+// not make the whole count as read.
+void NoteUnread(const std::string& path);
+
 // The new bytes of a file being saved.
 class FileOutput {
  public:

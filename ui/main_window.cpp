@@ -186,6 +186,7 @@ void MainWindow::EndGameCommand() { game_.GameOver = true; }
 
 void MainWindow::OptionsCommand() {
   if (game_.Game.Running) game_.Paused = true;
+  game_.LoadUnreadOptions();
   Options().Run(Shows(ui_, EnglishCaptions()));
 }
 

@@ -194,6 +194,62 @@ TEST(HeldFilesTest, EntriesWhoseSaveFailedLandWithTheNextSave) {
   EXPECT_EQ(folder.Panel(), all);
 }
 
+// Options of which one key could not be read are not the file's, though the
+// keys after it read well: here a holder lets go just as our wait for the
+// first key gives up. OK saves nothing over the file then. The Options
+// command reads the file again first, and once it can, shows what the file
+// holds and lets OK save the player's choice beside it. Where it still
+// cannot, the game keeps the options and the captions it had.
+TEST(HeldFilesTest, OptionsReadInPartAreReadAgainBeforeTheyAreSaved) {
+  Played folder;
+  Kolbex& game = folder.game;
+  LockHolder holder(folder.options, LockKind::Exclusive);
+  ASSERT_TRUE(holder.holds());
+  {
+    const fakes::InstantLockWaits clock([&] { holder.LetGo(); });
+    testing::internal::CaptureStderr();
+    game.LoadOptions();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(game.StartLevel, 0);
+    EXPECT_TRUE(game.FillLines);  // key 2 was read
+    EXPECT_EQ(folder.world.window.language, "EN");
+    game.SaveOptions();  // OK with what the game holds
+    EXPECT_EQ(Raw(folder.options), kOptions) << told;
+  }
+
+  // The options command while the file cannot be read: the player's level of
+  // this run and the captions on screen stay.
+  {
+    LockHolder again(folder.options, LockKind::Exclusive);
+    const fakes::InstantLockWaits clock;
+    game.StartLevel = 3;
+    game.FillLines = false;
+    folder.world.window.SetGerman();
+    testing::internal::CaptureStderr();
+    game.LoadUnreadOptions();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Kolbex32: cannot read " + folder.options + kHeld +
+                                                          "Kolbex32: cannot save " + folder.options + kHeld);
+    EXPECT_EQ(game.StartLevel, 3);
+    EXPECT_FALSE(game.FillLines);
+    EXPECT_EQ(folder.world.window.language, "DE");
+  }
+
+  game.LoadUnreadOptions();
+  EXPECT_EQ(game.StartLevel, 5);
+  EXPECT_TRUE(game.FillLines);
+  EXPECT_FALSE(game.SoundOn);
+  EXPECT_EQ(folder.world.window.language, "EN");
+  game.StartLevel = 3;
+  game.SaveOptions();
+  EXPECT_EQ(Raw(folder.options),
+            "[Kolbex32]\r\nStart Level=3\r\nLinien f\xFCllen=True\r\nSounds spielen=False\r\nSprache starten=EN\r\n");
+
+  // Read once, the options are not read again.
+  game.StartLevel = 7;
+  game.LoadUnreadOptions();
+  EXPECT_EQ(game.StartLevel, 7);
+}
+
 // A file that is no regular file, or a link that another user may have
 // planted, is told once with its reason: not once for each of the four option
 // keys, nor for each save.

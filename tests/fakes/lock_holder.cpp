@@ -4,11 +4,14 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace kolbex::fakes {
 
 namespace {
 
 LockTime fakeNow;
+std::function<void()> timeUp;
 
 }  // namespace
 
@@ -24,12 +27,21 @@ void LockHolder::LetGo() {
   held_ = false;
 }
 
-InstantLockWaits::InstantLockWaits() : saved_(LockWaitClock()) {
+InstantLockWaits::InstantLockWaits(std::function<void()> atFirstTimeUp) : saved_(LockWaitClock()) {
   fakeNow = {};
-  LockWaitClock() = {[] { return fakeNow; }, [](std::chrono::nanoseconds pause) { fakeNow += pause; }};
+  timeUp = std::move(atFirstTimeUp);
+  // The first wait began at 0, so its end is the first reading of kLockWait.
+  LockWaitClock() = {[] {
+                       if (timeUp && fakeNow >= LockTime{} + kLockWait) std::exchange(timeUp, nullptr)();
+                       return fakeNow;
+                     },
+                     [](std::chrono::nanoseconds pause) { fakeNow += pause; }};
 }
 
-InstantLockWaits::~InstantLockWaits() { LockWaitClock() = saved_; }
+InstantLockWaits::~InstantLockWaits() {
+  LockWaitClock() = saved_;
+  timeUp = nullptr;
+}
 
 double InstantLockWaits::Waits() const {
   return std::chrono::duration<double>(fakeNow.time_since_epoch()) / kLockWait;

@@ -1,6 +1,7 @@
 #pragma once
 // Another copy of the game that holds a data file's lock, and a clock for the
 // waits of ours that it causes.
+#include <functional>
 #include <string>
 
 #include "files/file_lock.h"
@@ -27,10 +28,12 @@ class LockHolder {
 
 // While it lives, lock waits run on a clock that moves only when they sleep:
 // a wait costs no time, and each wait in vain exactly kLockWait of the
-// clock's. One at a time.
+// clock's. `atFirstTimeUp` runs when the first wait reads the clock at its
+// end, just before it gives up: a holder that lets go then is gone by the
+// next read or save. One at a time.
 class InstantLockWaits {
  public:
-  InstantLockWaits();
+  explicit InstantLockWaits(std::function<void()> atFirstTimeUp = nullptr);
   ~InstantLockWaits();
   InstantLockWaits(const InstantLockWaits&) = delete;
   InstantLockWaits& operator=(const InstantLockWaits&) = delete;

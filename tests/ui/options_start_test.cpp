@@ -6,21 +6,22 @@
 #include <QPushButton>
 
 #include "files/safe_file.h"
+#include "tests/fakes/lock_holder.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/options_dialog.h"
 
 namespace kolbex::testing {
 namespace {
 
-std::string OptionsFile(const WindowWorld& w) {
+std::string OptionsFile(const std::string& folder) {
   std::string bytes;
-  EXPECT_EQ(ReadFileStart(w.world.folder + "/Options.ini", bytes), ReadResult::Ok);
+  EXPECT_EQ(ReadFileStart(folder + "/Options.ini", bytes), ReadResult::Ok);
   return bytes;
 }
 
 TEST(OptionsStart, FirstStartWritesTheDefaultsAndComesUpGerman) {
   WindowWorld w;
-  EXPECT_EQ(OptionsFile(w),
+  EXPECT_EQ(OptionsFile(w.world.folder),
             "[Kolbex32]\r\nStart Level=0\r\nLinien f\xFCllen=False\r\nSounds spielen=False\r\nSprache starten=DE\r\n");
   EXPECT_EQ(w.ui().Label1->text(), "Vorschau:");
   EXPECT_EQ(w.game().StartLevel, 0);
@@ -43,8 +44,43 @@ TEST(OptionsStart, OkStoresTheLanguageOnScreen) {
   });
   w.window.OptionsCommand();
   EXPECT_EQ(shown, "EN");
-  EXPECT_NE(OptionsFile(w).find("Sprache starten=EN\r\n"), std::string::npos);
+  EXPECT_NE(OptionsFile(w.world.folder).find("Sprache starten=EN\r\n"), std::string::npos);
   EXPECT_EQ(w.ui().Label1->text(), "Next piece:");  // OK switches no caption
+}
+
+// Options.ini held by another process through the start, then let go: the
+// window comes up in English with the defaults, and the Options command reads
+// the file again first, so that the dialog shows the stored options and OK
+// saves the player's level beside them.
+TEST(OptionsStart, TheOptionsCommandReadsOptionsTheStartCouldNotRead) {
+  TestApp();
+  fakes::FakeWorld world;
+  const std::string file = world.folder + "/Options.ini";
+  ASSERT_TRUE(ReplaceFile(file, "[Kolbex32]\r\nStart Level=5\r\nLinien f\xFCllen=True\r\nSprache starten=DE\r\n"));
+  fakes::LockHolder holder(file, LockKind::Exclusive);
+  ASSERT_TRUE(holder.holds());
+  const fakes::InstantLockWaits clock;
+  ::testing::internal::CaptureStderr();
+  MainWindow window({world.clock, world.random, world.media, world.folder, &world.pump, [] {}});
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(window.Controls().Label1->text(), "Next piece:");
+  EXPECT_EQ(window.Module().StartLevel, 0);
+
+  holder.LetGo();
+  QString shown;
+  ModalCloser deadline;  // for a dialog that OK leaves open
+  QTimer::singleShot(0, &window, [&] {
+    auto* dialog = window.findChild<OptionsDialog*>();
+    auto* level = dialog->findChild<QLineEdit*>("txtStartingLevel");
+    shown = level->text() + " " + dialog->findChild<QLineEdit*>("txtLanguage")->text();
+    level->setText("3");
+    dialog->findChild<QPushButton*>("cmdOk")->click();
+  });
+  window.OptionsCommand();
+  EXPECT_EQ(shown, "5 DE");
+  EXPECT_EQ(window.Controls().Label1->text(), "Vorschau:");
+  EXPECT_EQ(OptionsFile(world.folder),
+            "[Kolbex32]\r\nStart Level=3\r\nLinien f\xFCllen=True\r\nSprache starten=DE\r\nSounds spielen=False\r\n");
 }
 
 TEST(OptionsStart, TheDialogOpensCentredOverTheWindowHoweverItWasLoaded) {
