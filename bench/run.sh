@@ -4,7 +4,8 @@
 # Qt main window, the start beside huge data files, the cost of a board redraw
 # and of one key to the screen; then two copies of the game saving one data
 # file at the same moment, round after round; last, the game beside data files
-# whose locks another process holds.
+# whose locks another process holds, beside a second copy of itself, and after
+# one failed read of its options.
 # Usage: bench/run.sh [build-dir]   (default build/bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +15,8 @@ build=${1:-build/bench}
 runs=5
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOLBEX_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target Kolbex32 minimal_window map_probe draw_board_bench key_to_screen save_race >/dev/null
+cmake --build "$build" -j "$(nproc)" --target Kolbex32 minimal_window map_probe draw_board_bench key_to_screen save_race \
+  a11y_dump fail_first_read >/dev/null
 
 work=$(mktemp -d "/tmp/kolbex bench XXXXXX")
 xvfb_pid=""
@@ -122,4 +124,4 @@ printf '%-44s %-14s %s\n' "Key to screen (Left, board repainted)" "$key_us us" "
 
 printf '\nTwo copies saving one data file at the same moment, '
 "$build/bench/save_race" 400 400
-echo && bench/held_files.sh "$build/Kolbex32"
+echo && bench/held_files.sh "$build/Kolbex32" "$build"

@@ -16,6 +16,9 @@ if [[ "${1:-play}" == test ]]; then
 fi
 if [[ "${1:-play}" == bench ]]; then
   packages+=(libgtest-dev libfluidsynth-dev libbenchmark-dev xvfb xauth xdotool x11-utils)
+  # held_files.sh reads the high-score panel and the options dialog through
+  # the accessibility bus.
+  packages+=(at-spi2-core dbus-daemon)
 fi
 
 missing=()
