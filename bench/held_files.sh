@@ -503,6 +503,17 @@ print_log "$work/copy A.log"
 echo "   stderr of B:"
 print_log "$work/copy B.log"
 
+# The game in $folder, its window on the accessibility bus and with <env...>
+# besides, until it is idle; says where it stopped otherwise.
+launch_readable() {  # log env...
+  local log=$1
+  shift
+  launch_env=("${a11y_env[@]}" "$@")
+  launch "$folder" "$log" || { launch_env=(); stopped "no main window within 20 s"; return 1; }
+  launch_env=()
+  await 15 idle >/dev/null || { stopped "the game was not idle within 15 s of its start"; return 1; }
+}
+
 # --- 5. Saves that fail one after another ---------------------------------------
 
 echo
@@ -515,10 +526,7 @@ scenario_shared() {
   options_text >"$folder/Options.ini"
   echo "   before: $(bytes_of "$folder/scores.lst")"
   hold -s "$folder/scores.lst" || { stopped "the holder did not get the lock within 5 s"; return; }
-  launch_env=("${a11y_env[@]}")
-  launch "$folder" "$work/shared.log" || { launch_env=(); stopped "no main window within 20 s"; return; }
-  launch_env=()
-  await 15 idle >/dev/null || { stopped "the game was not idle within 15 s of its start"; return; }
+  launch_readable "$work/shared.log" || return
   show_panel "at the start"
   for name in Qa Qb Qc; do
     end_game || { stopped "the game did not end within the deadlines"; return; }
@@ -553,10 +561,7 @@ scenario_failed_read() {
   real_table >"$folder/scores.lst"
   options_text >"$folder/Options.ini"
   echo "   before: $(bytes_of "$folder/Options.ini")"
-  launch_env=("${a11y_env[@]}" "LD_PRELOAD=$shim_dir/${shim##*/}")
-  launch "$folder" "$work/failed read.log" || { launch_env=(); stopped "no main window within 20 s"; return; }
-  launch_env=()
-  await 15 idle >/dev/null || { stopped "the game was not idle within 15 s of its start"; return; }
+  launch_readable "$work/failed read.log" "LD_PRELOAD=$shim_dir/${shim##*/}" || return
   open_options || { stopped "the options dialog did not open within 10 s"; return; }
   show_dialog "after F4"
   confirm_options || { stopped "the options dialog did not close within 15 s"; return; }
@@ -575,10 +580,7 @@ scenario_level_typed() {
   options_text >"$folder/Options.ini"
   echo "   before: $(bytes_of "$folder/Options.ini")"
   hold -x "$folder/Options.ini" || { stopped "the holder did not get the lock within 5 s"; return; }
-  launch_env=("${a11y_env[@]}")
-  launch "$folder" "$work/level typed.log" || { launch_env=(); stopped "no main window within 20 s"; return; }
-  launch_env=()
-  await 15 idle >/dev/null || { stopped "the game was not idle within 15 s of its start"; return; }
+  launch_readable "$work/level typed.log" || return
   release
   echo "   the holder let go"
   open_options || { stopped "the options dialog did not open within 10 s"; return; }
