@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -192,6 +193,41 @@ TEST(HeldFilesTest, EntriesWhoseSaveFailedLandWithTheNextSave) {
       "Ann:900\r\nBen:800\r\nCid:700\r\nQa:650\r\nDee:600\r\nQc:500\r\nEve:500\r\nFay:400\r\nQb:350\r\nQd:320\r\n";
   EXPECT_EQ(Raw(folder.scores), all + "\r\n");  // the file never shrinks
   EXPECT_EQ(folder.Panel(), all);
+}
+
+// A game that ends while the table cannot be read asks for the name against
+// the table in memory. If the holder has let go by the save, the entry is
+// placed against the real table: where it earns a place it lands, and where
+// it earns none it is dropped, and the file stays as it was.
+TEST(HeldFilesTest, AnEntryMadeAgainstATableNotReadIsPlacedAgainstTheRealOne) {
+  struct Case {
+    std::int64_t score;
+    std::string file;
+  };
+  const Case cases[] = {
+      {550, "Ann:900\r\nBen:800\r\nCid:700\r\nDee:600\r\nNewbie:550\r\nEve:500\r\nFay:400\r\nGus:300\r\nHal:200\r\n"
+            "Ida:100\r\n"},
+      {0, kScores},
+  };
+  for (const Case& c : cases) {
+    const auto end = fakes::RunInChild([&] {
+      Played folder;
+      const fakes::InstantLockWaits clock;
+      std::optional<LockHolder> holder(std::in_place, folder.scores, LockKind::Exclusive);
+      testing::internal::CaptureStderr();
+      folder.game.LoadHighscores();
+      folder.world.window.onModal = [&] { holder.reset(); };
+      folder.EndGame(c.score);
+      testing::internal::GetCapturedStderr();
+      const bool asked = folder.world.window.log.end() != std::ranges::find_if(folder.world.window.log, [](auto& call) {
+                           return call.starts_with("input");
+                         });
+      const bool landed = Raw(folder.scores).starts_with(c.file) && folder.Panel() == c.file;
+      if (!asked || !landed) std::fprintf(stderr, "asked: %d, file:\n%s", asked, Raw(folder.scores).c_str());
+      return asked && landed;
+    });
+    EXPECT_EQ(end, fakes::ChildEnd::Passed) << c.score;
+  }
 }
 
 // Options of which one key could not be read are not the file's, though the
