@@ -15,8 +15,9 @@ namespace {
 
 std::atomic<bool> failed{false};
 
-// Whether this read is the one to fail: the file behind fd is Options.ini and
-// no read has failed yet. Only one call can win the exchange.
+// Whether this read is the one to fail, with errno set for it: the file
+// behind fd is Options.ini and no read has failed yet. Only one call can win
+// the exchange.
 bool FailThisRead(int fd) {
   if (failed.load(std::memory_order_relaxed)) return false;
   char link[32];
@@ -28,7 +29,9 @@ bool FailThisRead(int fd) {
   if (length < ssize_t(kName.size()) || std::size_t(length) >= sizeof target) return false;
   if (std::string_view(target, std::size_t(length)).substr(std::size_t(length) - kName.size()) != kName) return false;
   bool expected = false;
-  return failed.compare_exchange_strong(expected, true);
+  if (!failed.compare_exchange_strong(expected, true)) return false;
+  errno = EIO;
+  return true;
 }
 
 template <typename Function>
@@ -42,29 +45,17 @@ extern "C" {
 
 ssize_t read(int fd, void* buffer, size_t count) {
   static const auto next = Next<ssize_t (*)(int, void*, size_t)>("read");
-  if (FailThisRead(fd)) {
-    errno = EIO;
-    return -1;
-  }
-  return next(fd, buffer, count);
+  return FailThisRead(fd) ? -1 : next(fd, buffer, count);
 }
 
 ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
   static const auto next = Next<ssize_t (*)(int, void*, size_t, off_t)>("pread");
-  if (FailThisRead(fd)) {
-    errno = EIO;
-    return -1;
-  }
-  return next(fd, buffer, count, offset);
+  return FailThisRead(fd) ? -1 : next(fd, buffer, count, offset);
 }
 
 ssize_t pread64(int fd, void* buffer, size_t count, off64_t offset) {
   static const auto next = Next<ssize_t (*)(int, void*, size_t, off64_t)>("pread64");
-  if (FailThisRead(fd)) {
-    errno = EIO;
-    return -1;
-  }
-  return next(fd, buffer, count, offset);
+  return FailThisRead(fd) ? -1 : next(fd, buffer, count, offset);
 }
 
 }  // extern "C"

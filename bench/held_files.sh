@@ -280,14 +280,19 @@ options_ok() { open_options && confirm_options; }
 
 # --- 1 and 2. A file held at the start, let go later ------------------------
 
-# A fresh program folder with the real table and options, <file> held
-# exclusively, and the game started beside it.
-start_beside_held() {  # file
-  fresh_folder "held $1"
-  real_table >"$folder/scores.lst"
+# A fresh program folder <name> with <table> as scores.lst and the options,
+# and <file> held as <kind> says; shows <file> before.
+folder_held() {  # name table -x|-s file
+  fresh_folder "$1"
+  "$2" >"$folder/scores.lst"
   options_text >"$folder/Options.ini"
-  echo "   before: $(bytes_of "$folder/$1")"
-  hold -x "$folder/$1" || { stopped "the holder did not get the lock within 5 s"; return 1; }
+  echo "   before: $(bytes_of "$folder/$4")"
+  hold "$3" "$folder/$4" || { stopped "the holder did not get the lock within 5 s"; return 1; }
+}
+# The real table and options, <file> held exclusively, and the game started
+# beside them.
+start_beside_held() {  # file
+  folder_held "held $1" real_table -x "$1" || return 1
   launch "$folder" "$work/$1.log" || { stopped "no main window within 20 s"; return 1; }
 }
 # Stops the game and the holder, then shows <file> and what the game told.
@@ -521,11 +526,7 @@ echo "5. scores.lst held shared from before the start; games end with Qa, Qb, Qc
 echo "   then the holder lets go, and a fourth game ends with Qd"
 scenario_shared() {
   local name
-  fresh_folder "shared scores"
-  half_table >"$folder/scores.lst"
-  options_text >"$folder/Options.ini"
-  echo "   before: $(bytes_of "$folder/scores.lst")"
-  hold -s "$folder/scores.lst" || { stopped "the holder did not get the lock within 5 s"; return; }
+  folder_held "shared scores" half_table -s scores.lst || return
   launch_readable "$work/shared.log" || return
   show_panel "at the start"
   for name in Qa Qb Qc; do
@@ -575,11 +576,7 @@ echo
 echo "7. Options.ini held exclusively during the start, then let go; then F4,"
 echo "   3 typed over the start level, Enter (OK)"
 scenario_level_typed() {
-  fresh_folder "level typed"
-  real_table >"$folder/scores.lst"
-  options_text >"$folder/Options.ini"
-  echo "   before: $(bytes_of "$folder/Options.ini")"
-  hold -x "$folder/Options.ini" || { stopped "the holder did not get the lock within 5 s"; return; }
+  folder_held "level typed" real_table -x Options.ini || return
   launch_readable "$work/level typed.log" || return
   release
   echo "   the holder let go"

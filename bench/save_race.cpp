@@ -184,7 +184,14 @@ int main(int argc, char** argv) {
   // have found the other's.
   const std::string start = Table("None", 0).substr(0, 80);
   const std::string tables[3] = {Table("Al", 99), Table("Bob", 90), Table("Annabel Longname", 90000)};
-  Race scores{"scores.lst", start, [&](const std::string& path, Text text) { return OverlayFile(path, tables[text]); }};
+  // Through the game's own save of the table, which makes its bytes under the
+  // lock; here they are fixed, so that every outcome is known.
+  Race scores{"scores.lst", start, [&](const std::string& path, Text text) {
+                return OverlayFileFrom(path, [&](const FileChunks&, std::string& bytes) {
+                  bytes = tables[text];
+                  return true;
+                });
+              }};
   for (const Text a : {kShorter, kAsLong, kLonger})
     for (const Text b : {kShorter, kAsLong, kLonger})
       scores.after[a][b] = Overlay(Overlay(start, tables[a]), tables[b]);

@@ -66,7 +66,8 @@ void Kolbex::SaveHighscores() {
       return true;
     });
     if (!read) return false;
-    table = old.fd() < 0 ? DefaultScoreTable() : ReadScoreTable(bytes);
+    // A missing file reads as empty, which is the default table.
+    table = ReadScoreTable(bytes);
     PlaceEntries(table, unsaved_);
     text = ScoreTableText(table);
     return true;

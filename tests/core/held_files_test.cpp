@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/core/data_files.h"
 #include "tests/fakes/child_process.h"
 #include "tests/fakes/fakes.h"
 #include "tests/fakes/lock_holder.h"
@@ -23,22 +24,14 @@ namespace kolbex {
 namespace {
 
 using fakes::LockHolder;
+using testing::kScores;
+using testing::Raw;
 
-const std::string kScores =
-    "Ann:900\r\nBen:800\r\nCid:700\r\nDee:600\r\nEve:500\r\nFay:400\r\nGus:300\r\nHal:200\r\nIda:100\r\nJo:50\r\n";
 const std::string kOptions =
     "[Kolbex32]\r\nStart Level=5\r\nLinien f\xFCllen=True\r\nSounds spielen=False\r\nSprache starten=EN\r\n";
 
 const std::string kHeld = ": another process holds its lock, most likely another running copy of the game\n";
 const std::string kNotRead = ": it could not be read, and saving over it would lose what it holds\n";
-
-// The file's bytes as they are, read without a lock or a trace in the game's
-// own reads.
-std::string Raw(const std::string& path) {
-  std::stringstream bytes;
-  bytes << std::ifstream(path, std::ios::binary).rdbuf();
-  return bytes.str();
-}
 
 // A program folder with a table of ten entries and options of level 5 with
 // pre-filled rows, in English; a confirmed options dialog keeps them so.
@@ -53,13 +46,7 @@ struct Played {
     world.window.inputAnswers = {name};
     game.CheckHighscore();
   }
-  // The high-score panel, a line "name:score" a place.
-  std::string Panel() const {
-    std::string panel;
-    for (int i = 1; i <= kHighscorePlaces; ++i)
-      panel += world.window.entries[std::size_t(i)].first + ":" + world.window.entries[std::size_t(i)].second + "\r\n";
-    return panel;
-  }
+  std::string Panel() const { return testing::Panel(world.window); }
 
   fakes::FakeWorld world;
   Kolbex& game = world.game;
@@ -96,14 +83,14 @@ TEST(HeldFilesTest, AHolderCostsOneWaitPerFile) {
       if ((scoresHolder && !scoresHolder->holds()) || (optionsHolder && !optionsHolder->holds())) return false;
 
       const fakes::InstantLockWaits clock;
-      testing::internal::CaptureStderr();
+      ::testing::internal::CaptureStderr();
       folder.game.LoadHighscores();
       folder.game.LoadOptions();
       for (int round = 0; round < 3; ++round) {
         folder.EndGame(1000 + round);
         folder.game.SaveOptions();
       }
-      const std::string told = testing::internal::GetCapturedStderr();
+      const std::string told = ::testing::internal::GetCapturedStderr();
       // A held file is not written meanwhile.
       const bool kept = (!c.scoresHeld || Raw(folder.scores) == kScores) &&
                         (!c.optionsHeld || Raw(folder.options) == kOptions);
@@ -129,23 +116,23 @@ TEST(HeldFilesTest, WhatWasNotReadIsNeverSavedOverTheFile) {
   LockHolder scoresHolder(folder.scores, LockKind::Exclusive);
   LockHolder optionsHolder(folder.options, LockKind::Exclusive);
   ASSERT_TRUE(scoresHolder.holds() && optionsHolder.holds());
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   game.LoadHighscores();
   game.LoadOptions();
   EXPECT_EQ(game.HiName[1], "None");
   EXPECT_EQ(game.StartLevel, 0);
   EXPECT_FALSE(game.FillLines);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Kolbex32: cannot read " + folder.scores + kHeld +
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Kolbex32: cannot read " + folder.scores + kHeld +
                                                         "Kolbex32: cannot read " + folder.options + kHeld +
                                                         "Kolbex32: cannot save " + folder.options + kHeld);
 
   scoresHolder.LetGo();
   optionsHolder.LetGo();
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   game.SaveHighscores();
   game.SaveOptions();
   game.SaveOptions();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Kolbex32: cannot save " + folder.options + kNotRead);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Kolbex32: cannot save " + folder.options + kNotRead);
   EXPECT_EQ(Raw(folder.scores), kScores);
   EXPECT_EQ(Raw(folder.options), kOptions);
   EXPECT_EQ(game.HiName[1], "Ann");
@@ -178,13 +165,13 @@ TEST(HeldFilesTest, EntriesWhoseSaveFailedLandWithTheNextSave) {
       {500, "Qc", "Ann:900\r\nBen:800\r\nCid:700\r\nQa:650\r\nDee:600\r\nQc:500\r\nEve:500\r\nFay:400\r\nQb:350\r\n"
                   "Gus:300\r\n"},
   };
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   for (const End& end : held) {
     folder.EndGame(end.score, end.name);
     EXPECT_EQ(folder.Panel(), end.panel) << end.name;
     EXPECT_EQ(Raw(folder.scores), kScores) << end.name;
   }
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Kolbex32: cannot save " + folder.scores + kHeld);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Kolbex32: cannot save " + folder.scores + kHeld);
   EXPECT_EQ(clock.Waits(), 1);
 
   reader.LetGo();
@@ -214,11 +201,11 @@ TEST(HeldFilesTest, AnEntryMadeAgainstATableNotReadIsPlacedAgainstTheRealOne) {
       Played folder;
       const fakes::InstantLockWaits clock;
       std::optional<LockHolder> holder(std::in_place, folder.scores, LockKind::Exclusive);
-      testing::internal::CaptureStderr();
+      ::testing::internal::CaptureStderr();
       folder.game.LoadHighscores();
       folder.world.window.onModal = [&] { holder.reset(); };
       folder.EndGame(c.score);
-      testing::internal::GetCapturedStderr();
+      ::testing::internal::GetCapturedStderr();
       const bool asked = folder.world.window.log.end() != std::ranges::find_if(folder.world.window.log, [](auto& call) {
                            return call.starts_with("input");
                          });
@@ -243,9 +230,9 @@ TEST(HeldFilesTest, OptionsReadInPartAreReadAgainBeforeTheyAreSaved) {
   ASSERT_TRUE(holder.holds());
   {
     const fakes::InstantLockWaits clock([&] { holder.LetGo(); });
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     game.LoadOptions();
-    const std::string told = testing::internal::GetCapturedStderr();
+    const std::string told = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(game.StartLevel, 0);
     EXPECT_TRUE(game.FillLines);  // key 2 was read
     EXPECT_EQ(folder.world.window.language, "EN");
@@ -261,9 +248,9 @@ TEST(HeldFilesTest, OptionsReadInPartAreReadAgainBeforeTheyAreSaved) {
     game.StartLevel = 3;
     game.FillLines = false;
     folder.world.window.SetGerman();
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     game.LoadUnreadOptions();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Kolbex32: cannot read " + folder.options + kHeld +
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Kolbex32: cannot read " + folder.options + kHeld +
                                                           "Kolbex32: cannot save " + folder.options + kHeld);
     EXPECT_EQ(game.StartLevel, 3);
     EXPECT_FALSE(game.FillLines);
@@ -329,10 +316,10 @@ TEST(HeldFilesTest, AFailureIsToldOnceWithItsReason) {
     fakes::FakeWorld world;
     const std::string file = world.folder + "/Options.ini";
     c.make(world.folder, file);
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     world.game.LoadOptions();
     world.game.SaveOptions();
-    std::istringstream told(testing::internal::GetCapturedStderr());
+    std::istringstream told(::testing::internal::GetCapturedStderr());
     for (const char* doing : {"cannot read ", "cannot save "}) {
       std::string line;
       std::getline(told, line);

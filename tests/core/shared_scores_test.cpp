@@ -9,10 +9,10 @@
 #include <fstream>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/core/data_files.h"
 #include "tests/fakes/child_process.h"
 #include "tests/fakes/fakes.h"
 #include "tests/fakes/save_fault.h"
@@ -20,14 +20,8 @@
 namespace kolbex {
 namespace {
 
-const std::string kScores =
-    "Ann:900\r\nBen:800\r\nCid:700\r\nDee:600\r\nEve:500\r\nFay:400\r\nGus:300\r\nHal:200\r\nIda:100\r\nJo:50\r\n";
-
-std::string Raw(const std::string& path) {
-  std::stringstream bytes;
-  bytes << std::ifstream(path, std::ios::binary).rdbuf();
-  return bytes.str();
-}
+using testing::kScores;
+using testing::Raw;
 
 void EndGame(fakes::FakeWorld& copy, std::int64_t score, const std::string& name) {
   copy.game.Game.Score = score;
@@ -54,10 +48,7 @@ TEST(SharedScoresTest, AnEntryMadeWhileAnotherCopySavedLandsBesideIt) {
   const std::string both =
       "Ann:900\r\nBen:800\r\nCid:700\r\nBea:650\r\nDee:600\r\nAbe:500\r\nEve:500\r\nFay:400\r\nGus:300\r\nHal:200\r\n";
   EXPECT_EQ(Raw(file).substr(0, both.size()), both);
-  std::string panel;
-  for (int i = 1; i <= kHighscorePlaces; ++i)
-    panel += a.window.entries[std::size_t(i)].first + ":" + a.window.entries[std::size_t(i)].second + "\r\n";
-  EXPECT_EQ(panel, both);
+  EXPECT_EQ(testing::Panel(a.window), both);
 }
 
 // The name of the entry that copy `who` makes at the end of its game `i`:
